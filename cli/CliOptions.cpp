@@ -1,0 +1,137 @@
+#include "CliOptions.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+const char* const kUsage = "Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"
+                           "       orvane-cli [-a] [-c COLOR] -b LIST [-d DIR]\n"
+                           "       orvane-cli -h | --help        orvane-cli -V | --version\n";
+
+const char* const kHelp =
+    "Writes Code 39 barcodes of numeric codes as 1-bit BMP files.\n"
+    "\n"
+    "  -a, --asterisk         wrap the code in the start/stop character '*'\n"
+    "  -c, --color COLOR      bar colour: black (default), red, green or blue\n"
+    "  -o, --output FILE      write the barcode of CODE to FILE ('-': standard output)\n"
+    "  -b, --batch LIST       read codes from LIST, one per line ('-': standard input),\n"
+    "                         and write each to DIR/CODE.bmp\n"
+    "  -d, --directory DIR    folder for the batch's files (default '.'), made if missing\n"
+    "  -h, --help             show this help and exit\n"
+    "  -V, --version          show the version and exit\n"
+    "\n"
+    "A code is 0 to 18 digits; an empty code needs -a.\n"
+    "Exit status: 0 success, 1 a file could not be written or a batch line was refused,\n"
+    "2 a usage error or a refused code.\n";
+
+bool ParseBarColor(const std::string& name, BarColor& color) {
+    static constexpr std::array<std::pair<std::string_view, BarColor>, 4> kNames{{
+        {"black", BarColor::Black},
+        {"red", BarColor::Red},
+        {"green", BarColor::Green},
+        {"blue", BarColor::Blue},
+    }};
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [text, value] : kNames) {
+        if (lower == text) {
+            color = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
+    static const option kLongOptions[] = {
+        {"asterisk", no_argument, nullptr, 'a'},
+        {"color", required_argument, nullptr, 'c'},
+        {"output", required_argument, nullptr, 'o'},
+        {"batch", required_argument, nullptr, 'b'},
+        {"directory", required_argument, nullptr, 'd'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+
+    CliOptions options;
+    bool haveOutput = false;
+    bool haveBatch = false;
+    bool haveDirectory = false;
+    bool help = false;
+    bool version = false;
+
+    opterr = 0; // we word the errors ourselves
+    optind = 0; // restart scanning, also when called more than once
+    int opt;
+    while ((opt = getopt_long(argc, argv, ":ac:o:b:d:hV", kLongOptions, nullptr)) != -1) {
+        switch (opt) {
+        case 'a':
+            options.asterisk = true;
+            break;
+        case 'c':
+            if (!ParseBarColor(optarg, options.color)) {
+                return UsageError{"unknown colour '" + std::string(optarg) +
+                                  "': use black, red, green or blue"};
+            }
+            break;
+        case 'o':
+            options.output = optarg;
+            haveOutput = true;
+            break;
+        case 'b':
+            options.list = optarg;
+            haveBatch = true;
+            break;
+        case 'd':
+            options.directory = optarg;
+            haveDirectory = true;
+            break;
+        case 'h':
+            help = true;
+            break;
+        case 'V':
+            version = true;
+            break;
+        case ':':
+            return UsageError{"option '" + std::string(argv[optind - 1]) + "' needs a value"};
+        default:
+            return UsageError{"unknown option '" +
+                              (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                           : std::string(argv[optind - 1])) +
+                              "'"};
+        }
+    }
+    const int operands = argc - optind;
+
+    if (help || version) {
+        options.action = help ? CliAction::ShowHelp : CliAction::ShowVersion;
+        return options;
+    }
+    if (haveOutput && haveBatch) {
+        return UsageError{"-o and -b cannot be used together"};
+    }
+    if (haveBatch) {
+        if (operands != 0) {
+            return UsageError{"a batch takes its codes from LIST, not from the command line"};
+        }
+        options.action = CliAction::WriteBatch;
+        return options;
+    }
+    if (haveDirectory) {
+        return UsageError{"-d only goes with -b"};
+    }
+    if (!haveOutput) {
+        return UsageError{"say where to write: -o FILE or -b LIST"};
+    }
+    if (operands != 1) {
+        return UsageError{operands == 0 ? "no CODE given" : "more than one CODE given"};
+    }
+    options.action = CliAction::WriteOne;
+    options.code = argv[optind];
+    return options;
+}

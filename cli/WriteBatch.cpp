@@ -1,0 +1,135 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "CodeCheck.h"
+#include "Commands.h"
+#include "barcode/CCode39Symbol.h"
+#include "output/AtomicFile.h"
+#include "output/BarcodeBmp.h"
+#include "output/FileError.h"
+
+namespace {
+
+// Shows on a terminal how far a batch has come; silent when standard error is not one.
+class Progress {
+public:
+    explicit Progress(std::streamoff totalBytes)
+        : m_enabled(isatty(STDERR_FILENO) == 1), m_totalBytes(totalBytes) {}
+
+    void Update(int written, std::streamoff bytesRead) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_enabled || now - m_lastShown < std::chrono::milliseconds(100)) {
+            return;
+        }
+        m_lastShown = now;
+        Show(written, bytesRead);
+    }
+
+    void Finish(int written, std::streamoff bytesRead) {
+        if (m_enabled) {
+            Show(written, bytesRead);
+            std::fputc('\n', stderr);
+        }
+    }
+
+private:
+    void Show(int written, std::streamoff bytesRead) const {
+        if (m_totalBytes > 0 && bytesRead >= 0) {
+            std::fprintf(stderr, "\rorvane-cli: %d barcodes written (%d%%)", written,
+                         static_cast<int>(bytesRead * 100 / m_totalBytes));
+        } else {
+            std::fprintf(stderr, "\rorvane-cli: %d barcodes written", written);
+        }
+    }
+
+    bool m_enabled;
+    std::streamoff m_totalBytes;
+    std::chrono::steady_clock::time_point m_lastShown{};
+};
+
+bool IsBlank(const std::string& line) {
+    return line.find_first_not_of(" \t\v\f") == std::string::npos;
+}
+
+} // namespace
+
+int WriteBatch(const CliOptions& options) {
+    const bool fromStdin = options.list == "-";
+    const std::string listName = fromStdin ? "(standard input)" : options.list;
+    std::ifstream listFile;
+    if (!fromStdin) {
+        listFile.open(options.list, std::ios::binary);
+        if (!listFile) {
+            Complain("cannot read " + options.list + ": " +
+                     std::generic_category().message(errno));
+            return kExitFailure;
+        }
+    }
+    std::istream& list = fromStdin ? std::cin : listFile;
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.directory, ec);
+    if (ec) {
+        Complain("cannot create folder " + options.directory + ": " + ec.message());
+        return kExitFailure;
+    }
+    const std::string folder = options.directory.ends_with('/') ? options.directory
+                                                                : options.directory + "/";
+
+    std::streamoff totalBytes = -1;
+    if (!fromStdin && std::filesystem::is_regular_file(options.list, ec)) {
+        totalBytes = static_cast<std::streamoff>(std::filesystem::file_size(options.list, ec));
+    }
+    Progress progress(ec ? -1 : totalBytes);
+
+    int status = kExitSuccess;
+    int written = 0;
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(options.asterisk);
+    std::string line;
+    for (long lineNumber = 1; std::getline(list, line); ++lineNumber) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (IsBlank(line)) {
+            continue;
+        }
+        if (const auto refusal = CheckCode(line, options.asterisk)) {
+            std::fprintf(stderr, "%s:%ld: %s\n", listName.c_str(), lineNumber, refusal->c_str());
+            status = kExitFailure;
+            continue;
+        }
+        symbol.SetText(line.c_str());
+        try {
+            AtomicFile file(folder + line + ".bmp");
+            WriteBarcodeBmp(file, symbol, options.color);
+            file.Commit();
+        } catch (const FileError& error) {
+            // The folder or the disk is at fault, not the line: the rest would fail too.
+            progress.Finish(written, list.tellg());
+            Complain("cannot write " + error.Path() + ": " + error.Reason());
+            return kExitFailure;
+        } catch (const std::bad_alloc&) {
+            progress.Finish(written, list.tellg());
+            Complain("Insufficient Memory!");
+            return kExitFailure;
+        }
+        ++written;
+        progress.Update(written, fromStdin ? -1 : static_cast<std::streamoff>(list.tellg()));
+    }
+    if (list.bad()) {
+        Complain("cannot read " + listName);
+        status = kExitFailure;
+    }
+    progress.Finish(written, totalBytes);
+    return status;
+}

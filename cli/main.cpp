@@ -1,0 +1,35 @@
+// orvane-cli: Code 39 barcodes of numeric codes as 1-bit BMP files, without a window.
+#include <cstdio>
+#include <variant>
+
+#include "CliOptions.h"
+#include "Commands.h"
+
+#ifndef ORVANE_VERSION
+#error "ORVANE_VERSION must be defined by the build"
+#endif
+
+int main(int argc, char* argv[]) {
+    const auto parsed = ParseCliOptions(argc, argv);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        Complain(error->message);
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    const auto& options = std::get<CliOptions>(parsed);
+    switch (options.action) {
+    case CliAction::ShowHelp:
+        std::fputs(kUsage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(kHelp, stdout);
+        return kExitSuccess;
+    case CliAction::ShowVersion:
+        std::printf("orvane-cli %s\n", ORVANE_VERSION);
+        return kExitSuccess;
+    case CliAction::WriteBatch:
+        return WriteBatch(options);
+    case CliAction::WriteOne:
+        break;
+    }
+    return WriteOne(options);
+}
