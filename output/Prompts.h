@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The icon of a message box; every box has one OK button.
+enum class MessageIcon { None, Warning, Stop };
+
+// What the Save and Print commands ask of the user: modal boxes owned by the main
+// dialog, and the save-file question.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    virtual void ShowMessage(const std::string& text, const std::string& caption,
+                             MessageIcon icon) = 0;
+
+    // The save-file dialog ("Monochrome BMP", overwrite confirmation on): the chosen
+    // full path, or nothing when the user cancels.
+    virtual std::optional<std::string> AskSaveFileName() = 0;
+
+protected:
+    Prompts() = default;
+    Prompts(const Prompts&) = default;
+    Prompts& operator=(const Prompts&) = default;
+};
