@@ -1,0 +1,41 @@
+#include "QtPrompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "Latin1.h"
+
+namespace {
+
+QMessageBox::Icon QtIconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtPrompts::ShowMessage(const std::string& text, const std::string& caption,
+                            MessageIcon icon) {
+    QMessageBox box(QtIconOf(icon), FromLatin1(caption), FromLatin1(text), QMessageBox::Ok,
+                    m_owner);
+    box.exec();
+}
+
+std::optional<std::string> QtPrompts::AskSaveFileName() {
+    QFileDialog dialog(m_owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Monochrome BMP (*.BMP *.bmp)"));
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return ToLocal8Bit(dialog.selectedFiles().constFirst());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "output/Prompts.h"
+
+class QWidget;
+
+// Prompts as Qt dialogs owned by a window: QMessageBox and a save-file QFileDialog.
+class QtPrompts final : public Prompts {
+public:
+    explicit QtPrompts(QWidget* owner) : m_owner(owner) {}
+
+    void ShowMessage(const std::string& text, const std::string& caption,
+                     MessageIcon icon) override;
+    std::optional<std::string> AskSaveFileName() override;
+
+private:
+    QWidget* m_owner;
+};
