@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "output/AtomicFile.h"
+#include "output/FileError.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Pattern(std::size_t size, std::uint8_t seed) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+    }
+    return bytes;
+}
+
+void WriteAtomically(const std::string& path, const Bytes& bytes) {
+    AtomicFile file(path);
+    // In uneven blocks, as the BMP writer does.
+    file.Write(bytes.data(), bytes.size() / 3);
+    file.Write(bytes.data() + bytes.size() / 3, bytes.size() - bytes.size() / 3);
+    file.Commit();
+}
+
+// Runs `body` in a child process and gives its exit status (127 for a stray exception,
+// 128 + signal when it died of one).
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 127;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The outcome of creating and committing a file, as a child's exit status.
+enum Outcome : int { kCommitted = 0, kAccessDenied = 1, kDiskFull = 2, kOther = 3 };
+
+int TryWrite(const std::string& path, const Bytes& bytes) {
+    try {
+        WriteAtomically(path, bytes);
+        return kCommitted;
+    } catch (const FileError& error) {
+        if (error.Path() != path) {
+            return 10;
+        }
+        switch (error.Cause()) {
+        case FileErrorCause::AccessDenied:
+            return kAccessDenied;
+        case FileErrorCause::DiskFull:
+            return kDiskFull;
+        case FileErrorCause::Other:
+            return kOther;
+        }
+    }
+    return 11;
+}
+
+// Gives up root in a child so that permission bits apply; a no-op for other users.
+bool DropRoot() {
+    if (geteuid() != 0) {
+        return true;
+    }
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
+           setuid(nobody->pw_uid) == 0;
+}
+
+class AtomicFileTest : public testing::Test {
+protected:
+    TempFolder folder;
+    const std::string target = folder / "barcode.bmp";
+};
+
+TEST_F(AtomicFileTest, WritesANewFileWithTheUsualPermissions) {
+    const Bytes bytes = Pattern(862, 1);
+    WriteAtomically(target, bytes);
+    EXPECT_EQ(ReadBytes(target), bytes);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
+
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+}
+
+TEST_F(AtomicFileTest, ReplacingALongerFileLeavesExactlyTheNewBytes) {
+    WriteBytes(target, Pattern(10000, 9));
+    const Bytes bytes = Pattern(462, 3);
+    WriteAtomically(target, bytes);
+    EXPECT_EQ(ReadBytes(target), bytes);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
+}
+
+TEST_F(AtomicFileTest, ReplacingKeepsThePermissionsOfTheOldFile) {
+    WriteBytes(target, Pattern(10, 0));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteAtomically(target, Pattern(862, 5));
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(AtomicFileTest, WithoutCommitNothingChanges) {
+    const Bytes old = Pattern(100, 4);
+    WriteBytes(target, old);
+    {
+        AtomicFile file(target);
+        const Bytes bytes = Pattern(862, 2);
+        file.Write(bytes.data(), bytes.size());
+    }
+    {
+        AtomicFile file(folder / "new.bmp");
+        file.Write(old.data(), old.size());
+    }
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
+}
+
+TEST_F(AtomicFileTest, AnExceptionWhileWritingChangesNothing) {
+    const Bytes old = Pattern(100, 4);
+    WriteBytes(target, old);
+    try {
+        AtomicFile file(target);
+        const Bytes bytes = Pattern(62, 2);
+        file.Write(bytes.data(), bytes.size());
+        throw std::runtime_error("the writer failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string path; // "@" stands for the temporary folder
+    FileErrorCause cause;
+};
+
+class AtomicFileRefusedTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(AtomicFileRefusedTest, NamesThePathAndTheCause) {
+    TempFolder folder;
+    std::string path = GetParam().path;
+    if (path.starts_with('@')) {
+        path = folder.Path().string() + path.substr(1);
+    }
+    try {
+        AtomicFile file(path);
+        ADD_FAILURE() << "no error for " << path;
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Cause(), GetParam().cause);
+        EXPECT_EQ(error.Path(), path);
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        EXPECT_FALSE(error.Reason().empty());
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AtomicFileRefusedTest,
+    testing::Values(RefusedCase{"MissingFolder", "@/missing/barcode.bmp", FileErrorCause::Other},
+                    RefusedCase{"PathIsAFolder", "@", FileErrorCause::Other},
+                    RefusedCase{"PathIsAFolderWithSlash", "@/", FileErrorCause::Other},
+                    RefusedCase{"EmptyPath", "", FileErrorCause::Other},
+                    // sysfs lets no one create files, not even root.
+                    RefusedCase{"ReadOnlyFileSystem", "/sys/kernel/orvane-test.bmp",
+                                FileErrorCause::AccessDenied}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AtomicFileTest, ReadOnlyExistingFileIsRefusedAndKept) {
+    const Bytes old = Pattern(100, 4);
+    WriteBytes(target, old);
+    fs::permissions(folder.Path(), fs::perms::all);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const int outcome =
+        InChild([&] { return DropRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
+    EXPECT_EQ(outcome, kAccessDenied);
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFolderIsRefused) {
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    const int outcome =
+        InChild([&] { return DropRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
+    EXPECT_EQ(outcome, kAccessDenied);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(AtomicFileTest, AShortWriteIsDiskFullAndKeepsTheOldFile) {
+    const Bytes old = Pattern(100, 4);
+    WriteBytes(target, old);
+    // The child may write files of at most 4096 bytes; a longer write stores only part
+    // of its block and then fails with EFBIG instead of raising SIGXFSZ.
+    const int outcome = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 21;
+        }
+        return TryWrite(target, Pattern(20000, 1));
+    });
+    EXPECT_EQ(outcome, kDiskFull);
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
+}
+
+struct ErrnoCase {
+    int error;
+    FileErrorCause cause;
+};
+
+class FileErrorTest : public testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(FileErrorTest, SortsTheSystemErrorIntoItsCause) {
+    const FileError error = FileError::FromErrno(GetParam().error, "/a/b.bmp");
+    EXPECT_EQ(error.Cause(), GetParam().cause);
+    EXPECT_EQ(error.Path(), "/a/b.bmp");
+    EXPECT_EQ(std::string(error.what()).rfind("/a/b.bmp", 0), 0u) << error.what();
+}
+
+// 0 stands for a write that stored fewer bytes than asked.
+INSTANTIATE_TEST_SUITE_P(Errors, FileErrorTest,
+                         testing::Values(ErrnoCase{0, FileErrorCause::DiskFull},
+                                         ErrnoCase{EACCES, FileErrorCause::AccessDenied},
+                                         ErrnoCase{EPERM, FileErrorCause::AccessDenied},
+                                         ErrnoCase{EROFS, FileErrorCause::AccessDenied},
+                                         ErrnoCase{ENOSPC, FileErrorCause::DiskFull},
+                                         ErrnoCase{EDQUOT, FileErrorCause::DiskFull},
+                                         ErrnoCase{EFBIG, FileErrorCause::DiskFull},
+                                         ErrnoCase{ENOENT, FileErrorCause::Other},
+                                         ErrnoCase{EISDIR, FileErrorCause::Other},
+                                         ErrnoCase{EIO, FileErrorCause::Other}));
+
+} // namespace
