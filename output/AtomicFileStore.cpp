@@ -1,0 +1,10 @@
+#include "AtomicFileStore.h"
+
+#include "AtomicFile.h"
+
+void AtomicFileStore::Store(const std::string& path,
+                            const std::function<void(OutputFile&)>& write) {
+    AtomicFile file(path);
+    write(file);
+    file.Commit();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "FileStore.h"
+
+// Stores files through AtomicFile: a failed save leaves no partial file and keeps an
+// existing file as it was; a successful one replaces it whole.
+class AtomicFileStore final : public FileStore {
+public:
+    void Store(const std::string& path, const std::function<void(OutputFile&)>& write) override;
+};
