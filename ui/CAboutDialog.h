@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QKeyEvent;
+
+// The About box: the icon, the name and version, and three lines of credits. It holds
+// nothing and only closes again: OK and Enter with IDOK; Escape, the close box and
+// Alt+F4 with IDCANCEL.
+class CAboutDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CAboutDialog(QWidget* parent = nullptr);
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
