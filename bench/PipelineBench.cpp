@@ -1,0 +1,177 @@
+// The windowless pipeline in memory, whole and by stage: how long one barcode takes
+// from its text to the bytes of its BMP file, with no file system involved.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "barcode/BarColor.h"
+#include "barcode/CCode39Symbol.h"
+#include "barcode/Geometry.h"
+#include "barcode/MemorySurface.h"
+#include "barcode/MonoBits.h"
+#include "barcode/TintBars.h"
+#include "output/BarcodeBmp.h"
+#include "output/OutputFile.h"
+#include "output/WriteMonoBmp.h"
+
+namespace {
+
+// An OutputFile that keeps the bytes in a buffer reused from one file to the next.
+class MemoryFile final : public OutputFile {
+public:
+    MemoryFile() { m_bytes.reserve(8192); }
+    void Write(const std::uint8_t* data, std::size_t size) override {
+        m_bytes.insert(m_bytes.end(), data, data + size);
+    }
+    void Clear() { m_bytes.clear(); }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+const char* const kColorNames[] = {"black", "red", "green", "blue"};
+
+// A symbol of exactly `length` characters: digits, with the asterisks for 20.
+CCode39Symbol SymbolOf(int length) {
+    CCode39Symbol symbol;
+    const bool asterisks = length > kMaxDigits;
+    symbol.SetAsterisks(asterisks);
+    symbol.SetText(
+        std::string("918273645091827364").substr(0, asterisks ? length - 2 : length).c_str());
+    return symbol;
+}
+
+std::string CodeOf(const CCode39Symbol& symbol) {
+    std::string code(symbol.Text());
+    return symbol.Asterisks() ? code.substr(1, code.size() - 2) : code;
+}
+
+MemorySurface DrawnSurface(const CCode39Symbol& symbol, BarColor color) {
+    MemorySurface surface(kCellWidth * symbol.Length(), kTopRow + kGlyphHeight, kWhite);
+    symbol.Draw(surface);
+    TintBars(surface, symbol.Length(), color);
+    return surface;
+}
+
+void SetCounters(benchmark::State& state, const CCode39Symbol& symbol, BarColor color) {
+    state.SetLabel(std::to_string(symbol.Length()) + " chars " +
+                   kColorNames[static_cast<int>(color)]);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// SetText, MemorySurface, Draw, TintBars, Allocate, CaptureMonoBits and WriteMonoBmp:
+// the whole road from a code to its file's bytes.
+void BM_Pipeline(benchmark::State& state) {
+    const CCode39Symbol model = SymbolOf(static_cast<int>(state.range(0)));
+    const auto color = static_cast<BarColor>(state.range(1));
+    const std::string code = CodeOf(model);
+    MemoryFile file;
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(model.Asterisks());
+    for (auto _ : state) {
+        file.Clear();
+        symbol.SetText(code.c_str());
+        WriteBarcodeBmp(file, symbol, color);
+        benchmark::DoNotOptimize(file.Bytes().data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, color);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Bytes().size()));
+}
+BENCHMARK(BM_Pipeline)->ArgNames({"chars", "color"})->ArgsProduct({{1, 10, 20}, {0, 1, 2, 3}});
+
+// A white surface sized to the symbol, with the glyphs drawn on it.
+void BM_SurfaceAndDraw(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        MemorySurface surface(kCellWidth * symbol.Length(), kTopRow + kGlyphHeight, kWhite);
+        symbol.Draw(surface);
+        benchmark::DoNotOptimize(&surface);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Black);
+}
+BENCHMARK(BM_SurfaceAndDraw)->ArgName("chars")->Arg(1)->Arg(20);
+
+// Copying a drawn surface: the part of BM_TintBars that is not the tint.
+void BM_SurfaceCopy(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    const MemorySurface drawn = DrawnSurface(symbol, BarColor::Black);
+    MemorySurface surface = drawn;
+    for (auto _ : state) {
+        surface = drawn;
+        benchmark::DoNotOptimize(&surface);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Black);
+}
+BENCHMARK(BM_SurfaceCopy)->ArgName("chars")->Arg(20);
+
+// The tint on a fresh copy of a drawn surface each time; subtract BM_SurfaceCopy.
+void BM_TintBars(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    const auto color = static_cast<BarColor>(state.range(1));
+    const MemorySurface drawn = DrawnSurface(symbol, BarColor::Black);
+    MemorySurface surface = drawn;
+    for (auto _ : state) {
+        surface = drawn;
+        TintBars(surface, symbol.Length(), color);
+        benchmark::DoNotOptimize(&surface);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, color);
+}
+BENCHMARK(BM_TintBars)->ArgNames({"chars", "color"})->ArgsProduct({{20}, {1, 2, 3}});
+
+void BM_CaptureMonoBits(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    const MemorySurface surface = DrawnSurface(symbol, BarColor::Red);
+    MonoBits bits;
+    bits.Allocate(symbol.Length());
+    for (auto _ : state) {
+        CaptureMonoBits(surface, bits);
+        benchmark::DoNotOptimize(bits.Bits());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Red);
+}
+BENCHMARK(BM_CaptureMonoBits)->ArgName("chars")->Arg(1)->Arg(20);
+
+// The capture through the abstract surface, as the dialog's panel is read: one virtual
+// call per pixel.
+void BM_CaptureMonoBitsVirtual(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    const MemorySurface surface = DrawnSurface(symbol, BarColor::Red);
+    const BarcodeSurface& abstract = surface;
+    MonoBits bits;
+    bits.Allocate(symbol.Length());
+    for (auto _ : state) {
+        CaptureMonoBits(abstract, bits);
+        benchmark::DoNotOptimize(bits.Bits());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Red);
+}
+BENCHMARK(BM_CaptureMonoBitsVirtual)->ArgName("chars")->Arg(20);
+
+void BM_WriteMonoBmp(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    const MemorySurface surface = DrawnSurface(symbol, BarColor::Blue);
+    MonoBits bits;
+    bits.Allocate(symbol.Length());
+    CaptureMonoBits(surface, bits);
+    MemoryFile file;
+    for (auto _ : state) {
+        file.Clear();
+        WriteMonoBmp(file, bits, BarColor::Blue);
+        benchmark::DoNotOptimize(file.Bytes().data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Blue);
+}
+BENCHMARK(BM_WriteMonoBmp)->ArgName("chars")->Arg(20);
+
+} // namespace
