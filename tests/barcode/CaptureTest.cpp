@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ CCode39Symbol Stars(int n) {
 
 struct SizeCase {
     int n, width, stride, size;
+    friend void PrintTo(const SizeCase& x, std::ostream* os) { *os << "n=" << x.n; }
 };
 
 class AllocateTest : public testing::TestWithParam<SizeCase> {};
@@ -129,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, TwoAsterisksTest, testing::ValuesIn(kAllBarCol
 struct PixelCase {
     ColorRef color;
     int bit;
+    friend void PrintTo(const PixelCase& x, std::ostream* os) { *os << std::hex << x.color; }
 };
 
 class PixelValueTest : public testing::TestWithParam<PixelCase> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ struct GlyphCase {
     int resource;
     const char* barRow; // columns 0..23, '1' black
     int boxTop, boxBottom, boxLeft, boxRight;
+    friend void PrintTo(const GlyphCase& x, std::ostream* os) {
+        *os << '\'' << x.character << '\'';
+    }
 };
 
 // The bar rows are written out from the Code 39 widths b1 s1 b2 s2 b3 s3 b4 s4 b5 and the
@@ -184,9 +188,7 @@ TEST(GlyphSet, NeighboursOfTheGap) {
 
 class NoGlyphTest : public testing::TestWithParam<char> {};
 
-TEST_P(NoGlyphTest, HasNoGlyph) {
-    EXPECT_EQ(FindGlyph(GetParam()), nullptr);
-}
+TEST_P(NoGlyphTest, HasNoGlyph) { EXPECT_EQ(FindGlyph(GetParam()), nullptr); }
 
 // Other Code 39 characters, neighbours of the digits and "*" in ASCII, NUL, high bytes.
 INSTANTIATE_TEST_SUITE_P(OtherCharacters, NoGlyphTest,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "barcode/CCode39Symbol.h"
@@ -18,6 +19,7 @@ struct SetTextCase {
     bool asterisks;
     std::string code;
     std::string text;
+    friend void PrintTo(const SetTextCase& x, std::ostream* os) { *os << x.name; }
 };
 
 class SetTextTest : public testing::TestWithParam<SetTextCase> {};

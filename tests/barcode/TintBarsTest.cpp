@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 #include "Patchwork.h"
 #include "RecordingSurface.h"
@@ -18,6 +19,9 @@ struct TintCase {
     ColorRef before;
     BarColor color;
     ColorRef after;
+    friend void PrintTo(const TintCase& x, std::ostream* os) {
+        *os << std::hex << x.before << " colour " << static_cast<int>(x.color);
+    }
 };
 
 // One pixel inside the tint area, before and after: only the red byte decides.

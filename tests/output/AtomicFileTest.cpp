@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <ostream>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -159,6 +160,7 @@ struct RefusedCase {
     const char* name;
     std::string path; // "@" stands for the temporary folder
     FileErrorCause cause;
+    friend void PrintTo(const RefusedCase& x, std::ostream* os) { *os << x.name; }
 };
 
 class AtomicFileRefusedTest : public testing::TestWithParam<RefusedCase> {};
@@ -235,6 +237,7 @@ TEST_F(AtomicFileTest, AShortWriteIsDiskFullAndKeepsTheOldFile) {
 struct ErrnoCase {
     int error;
     FileErrorCause cause;
+    friend void PrintTo(const ErrnoCase& x, std::ostream* os) { *os << "errno " << x.error; }
 };
 
 class FileErrorTest : public testing::TestWithParam<ErrnoCase> {};

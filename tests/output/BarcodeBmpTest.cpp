@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,7 @@ struct SymbolCase {
     const char* name;
     const char* code;
     bool asterisks;
+    friend void PrintTo(const SymbolCase& x, std::ostream* os) { *os << x.name; }
 };
 
 const SymbolCase kSymbols[] = {

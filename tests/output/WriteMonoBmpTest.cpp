@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ TEST(WriteMonoBmp, TwentyCharactersInRed) {
 struct PaletteCase {
     BarColor color;
     Bytes entry0; // blue, green, red, reserved
+    friend void PrintTo(const PaletteCase& x, std::ostream* os) {
+        *os << "colour " << static_cast<int>(x.color);
+    }
 };
 
 class PaletteTest : public testing::TestWithParam<PaletteCase> {};

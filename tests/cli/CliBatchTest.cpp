@@ -1,0 +1,115 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+void WriteText(const std::string& path, const std::string& text) {
+    WriteBytes(path, AsBytes(text));
+}
+
+// Each of `codes` has its file in `dir`, as the library writes it, and nothing else is.
+void ExpectFiles(const fs::path& dir, const std::vector<std::string>& codes, bool asterisk,
+                 BarColor color) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected;
+    for (const std::string& code : codes) {
+        expected.insert(code + ".bmp");
+        EXPECT_EQ(ReadBytes(dir / (code + ".bmp")), LibraryBmp(code, asterisk, color)) << code;
+    }
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(CliTest, BatchWritesEveryCodeQuietly) {
+    WriteText(folder / "codes.txt", "0\n42\n123456789012345678\n");
+    const ProcessResult r = Run({"-b", "codes.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, ""); // standard error is no terminal: no progress
+    fs::remove(folder / "codes.txt");
+    ExpectFiles(folder.Path(), {"0", "42", "123456789012345678"}, false, BarColor::Black);
+}
+
+TEST_F(CliTest, BatchReportsBadLinesAndWritesTheGoodOnes) {
+    // CRLF and blank lines, a letter, 19 digits, and a last line without a line feed.
+    WriteText(folder / "codes.txt", "12\n1a3\n\n   \n34\r\n1234567890123456789\n\r\n\t\n56");
+    const ProcessResult r = Run({"-a", "-c", "Green", "-b", "codes.txt", "-d", "out/nested"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> errors = Lines(r.err);
+    ASSERT_EQ(errors.size(), 2u) << r.err;
+    EXPECT_THAT(errors[0], StartsWith("codes.txt:2: "));
+    EXPECT_THAT(errors[0], HasSubstr("'a' at position 2"));
+    EXPECT_THAT(errors[1], StartsWith("codes.txt:6: "));
+    EXPECT_THAT(errors[1], HasSubstr("19"));
+    ExpectFiles(folder.Path() / "out/nested", {"12", "34", "56"}, true, BarColor::Green);
+}
+
+TEST_F(CliTest, BatchFromStandardInput) {
+    ProcessOptions options;
+    options.input = "7\r\nx\n8\n";
+    const ProcessResult r = Run({"--batch", "-", "--directory", "out", "-c", "red"}, options);
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<std::string> errors = Lines(r.err);
+    ASSERT_EQ(errors.size(), 1u) << r.err;
+    EXPECT_THAT(errors[0], HasSubstr(":2: "));
+    EXPECT_THAT(errors[0], HasSubstr("'x' at position 1"));
+    ExpectFiles(folder.Path() / "out", {"7", "8"}, false, BarColor::Red);
+}
+
+TEST_F(CliTest, BatchShowsProgressOnATerminal) {
+    WriteText(folder / "codes.txt", "1\n2\n3\n");
+    ProcessOptions options;
+    options.stderrIsTerminal = true;
+    const ProcessResult r = Run({"-b", "codes.txt", "-d", "out"}, options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_THAT(r.err, HasSubstr("3 barcodes written"));
+    ExpectFiles(folder.Path() / "out", {"1", "2", "3"}, false, BarColor::Black);
+}
+
+TEST_F(CliTest, BatchWithoutItsListFails) {
+    const ProcessResult r = Run({"-b", "missing.txt", "-d", "out"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("missing.txt"));
+    EXPECT_FALSE(fs::exists(folder / "out"));
+}
+
+TEST_F(CliTest, BatchIntoAFileInsteadOfAFolderFails) {
+    WriteText(folder / "codes.txt", "1\n");
+    WriteText(folder / "taken", "");
+    const ProcessResult r = Run({"-b", "codes.txt", "-d", "taken"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("taken"));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"codes.txt", "taken"}));
+}
+
+TEST_F(CliTest, BatchThatCannotWriteStopsAndLeavesNoFile) {
+    WriteText(folder / "codes.txt", "1\n2\n");
+    const ProcessResult r = Run({"-b", "codes.txt", "-d", "/proc"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("/proc/1.bmp"));
+    EXPECT_FALSE(fs::exists("/proc/1.bmp"));
+    EXPECT_FALSE(fs::exists("/proc/2.bmp"));
+}
+
+TEST_F(CliTest, BatchWithAShortWriteLeavesNoPartialFile) {
+    // Files may hold at most 4000 bytes: the 1-digit file fits, the 18-digit one not.
+    WriteText(folder / "codes.txt", "1\n123456789012345678\n");
+    ProcessOptions options;
+    options.fileSizeLimit = 4000;
+    const ProcessResult r = Run({"-b", "codes.txt", "-d", "out"}, options);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("out/123456789012345678.bmp"));
+    ExpectFiles(folder.Path() / "out", {"1"}, false, BarColor::Black);
+}
+
+} // namespace

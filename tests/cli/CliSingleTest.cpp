@@ -1,0 +1,204 @@
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "CliFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+struct ColourName {
+    const char* name; // as typed, in any letter case
+    BarColor color;
+    friend void PrintTo(const ColourName& x, std::ostream* os) { *os << x.name; }
+};
+
+const ColourName kColourNames[] = {{"black", BarColor::Black},
+                                   {"RED", BarColor::Red},
+                                   {"Green", BarColor::Green},
+                                   {"bLuE", BarColor::Blue}};
+
+class CliIdentityTest
+    : public CliTest,
+      public testing::WithParamInterface<std::tuple<std::string, bool, ColourName>> {};
+
+TEST_P(CliIdentityTest, WritesTheLibrarysBytes) {
+    const auto& [code, asterisk, colour] = GetParam();
+    std::vector<std::string> args{"-c", colour.name, "-o", "code.bmp", code};
+    if (asterisk) {
+        args.insert(args.begin(), "-a");
+    }
+    const ProcessResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(folder / "code.bmp"), LibraryBmp(code, asterisk, colour.color));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"code.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CliIdentityTest,
+                         testing::Combine(testing::Values("0", "42", "0123456789",
+                                                          "123456789012345678"),
+                                          testing::Bool(), testing::ValuesIn(kColourNames)));
+
+INSTANTIATE_TEST_SUITE_P(TwoAsterisks, CliIdentityTest,
+                         testing::Combine(testing::Values(""), testing::Values(true),
+                                          testing::ValuesIn(kColourNames)));
+
+TEST_F(CliTest, LongOptionsAndTheDefaultColour) {
+    ProcessResult r = Run({"--asterisk", "--color=green", "--output", "long.bmp", "907"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(folder / "long.bmp"), LibraryBmp("907", true, BarColor::Green));
+
+    r = Run({"-o", "plain.bmp", "907"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(folder / "plain.bmp"), LibraryBmp("907", false, BarColor::Black));
+}
+
+TEST_F(CliTest, DashWritesTheBmpToStandardOutputAndNothingElse) {
+    const ProcessResult r = Run({"-a", "-c", "blue", "-o", "-", "12345"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(AsBytes(r.out), LibraryBmp("12345", true, BarColor::Blue));
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(CliTest, ReplacesALongerFileWithExactlyTheNewBytes) {
+    WriteBytes(folder / "old.bmp", Bytes(10000, 0x55));
+    const ProcessResult r = Run({"-o", "old.bmp", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(folder / "old.bmp"), LibraryBmp("1", false, BarColor::Black));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"old.bmp"});
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> fragments; // all in the message
+    friend void PrintTo(const RefusalCase& x, std::ostream* os) { *os << x.name; }
+};
+
+class CliRefusedCodeTest : public CliTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CliRefusedCodeTest, ExitsTwoNamingTheFault) {
+    const ProcessResult r = Run(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, StartsWith("orvane-cli: "));
+    for (const std::string& fragment : GetParam().fragments) {
+        EXPECT_THAT(r.err, HasSubstr(fragment));
+    }
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CliRefusedCodeTest,
+    testing::Values(
+        RefusalCase{"Letter", {"-o", "f.bmp", "12x4"}, {"'x'", "position 3"}},
+        RefusalCase{"Blank", {"-a", "-o", "f.bmp", "1 2"}, {"' '", "position 2"}},
+        RefusalCase{"Asterisk", {"-o", "f.bmp", "*1*"}, {"'*'", "position 1"}},
+        RefusalCase{"HighByte", {"-o", "f.bmp", "12\xE9"}, {"\\xE9", "position 3"}},
+        RefusalCase{"NineteenDigits", {"-o", "f.bmp", "1234567890123456789"}, {"19", "18"}},
+        RefusalCase{"TwentyFiveDigits", {"-a", "-o", "f.bmp", "1234567890123456789012345"}, {"25"}},
+        RefusalCase{"EmptyWithoutAsterisks", {"-o", "f.bmp", ""}, {"No data to save!"}},
+        RefusalCase{"EmptyToStandardOutput", {"-o", "-", ""}, {"No data to save!"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class CliUsageTest : public CliTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CliUsageTest, ExitsTwoWithAUsageLine) {
+    const ProcessResult r = Run(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, StartsWith("orvane-cli: "));
+    EXPECT_THAT(r.err, HasSubstr("Usage: orvane-cli"));
+    for (const std::string& fragment : GetParam().fragments) {
+        EXPECT_THAT(r.err, HasSubstr(fragment));
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, CliUsageTest,
+    testing::Values(RefusalCase{"Nothing", {}, {}},
+                    RefusalCase{"UnknownColour", {"-c", "purple", "-o", "f.bmp", "1"}, {"purple"}},
+                    RefusalCase{"UnknownOption", {"-x", "-o", "f.bmp", "1"}, {"-x"}},
+                    RefusalCase{"UnknownLongOption", {"--colour=red", "-o", "f.bmp", "1"}, {}},
+                    RefusalCase{"OutputWithoutValue", {"1", "-o"}, {"-o"}},
+                    RefusalCase{"NoCode", {"-o", "f.bmp"}, {}},
+                    RefusalCase{"TwoCodes", {"-o", "f.bmp", "1", "2"}, {}},
+                    RefusalCase{"OutputAndBatch", {"-o", "f.bmp", "-b", "list"}, {}},
+                    RefusalCase{"DirectoryWithoutBatch", {"-d", "out", "-o", "f.bmp", "1"}, {}},
+                    RefusalCase{"BatchWithCode", {"-b", "list", "12"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, HelpAndVersion) {
+    for (const char* help : {"-h", "--help"}) {
+        const ProcessResult r = Run({help});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_THAT(r.out, StartsWith("Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"));
+        for (const char* option : {"--asterisk", "--color", "--output", "--batch", "--directory",
+                                   "--help", "--version"}) {
+            EXPECT_THAT(r.out, HasSubstr(option));
+        }
+        EXPECT_EQ(r.err, "");
+    }
+    for (const char* version : {"-V", "--version"}) {
+        const ProcessResult r = Run({version});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "orvane-cli " ORVANE_VERSION_STRING "\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+struct FailedWriteCase {
+    const char* name;
+    std::string path;   // relative to the test's folder unless absolute
+    const char* reason; // in the message
+    friend void PrintTo(const FailedWriteCase& x, std::ostream* os) { *os << x.name; }
+};
+
+class CliFailedWriteTest : public CliTest, public testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(CliFailedWriteTest, ExitsOneNamingThePathAndLeavesNoFile) {
+    fs::create_directory(folder / "folder");
+    const ProcessResult r = Run({"-o", GetParam().path, "123"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr(GetParam().path));
+    EXPECT_THAT(r.err, HasSubstr(GetParam().reason));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"folder"});
+    EXPECT_TRUE(fs::is_empty(folder / "folder"));
+    if (GetParam().path.starts_with('/')) {
+        EXPECT_FALSE(fs::exists(GetParam().path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CliFailedWriteTest,
+    testing::Values(FailedWriteCase{"MissingFolder", "missing/f.bmp", "No such file"},
+                    FailedWriteCase{"AFolder", "folder", "Is a directory"},
+                    FailedWriteCase{"Proc", "/proc/orvane-cli-test.bmp", "No such file"},
+                    FailedWriteCase{"ReadOnlyFileSystem", "/sys/kernel/orvane-cli-test.bmp",
+                                    "denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, AShortWriteKeepsTheOldFileAndLeavesNoOther) {
+    const Bytes old(100, 0x55);
+    WriteBytes(folder / "old.bmp", old);
+    ProcessOptions options;
+    options.fileSizeLimit = 1000; // the 18-digit file has 4262 bytes
+    const ProcessResult r = Run({"-o", "old.bmp", "123456789012345678"}, options);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("old.bmp"));
+    EXPECT_EQ(ReadBytes(folder / "old.bmp"), old);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"old.bmp"});
+}
+
+} // namespace
