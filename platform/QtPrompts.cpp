@@ -21,8 +21,7 @@ QMessageBox::Icon QtIconOf(MessageIcon icon) {
 
 } // namespace
 
-void QtPrompts::ShowMessage(const std::string& text, const std::string& caption,
-                            MessageIcon icon) {
+void QtPrompts::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
     QMessageBox box(QtIconOf(icon), FromLatin1(caption), FromLatin1(text), QMessageBox::Ok,
                     m_owner);
     box.exec();
@@ -34,6 +33,8 @@ std::optional<std::string> QtPrompts::AskSaveFileName() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Monochrome BMP (*.BMP *.bmp)"));
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    // No initial name. Choosing an existing file asks whether to replace it: Qt does so
+    // unless DontConfirmOverwrite is set.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -1,0 +1,281 @@
+// "Save To BMP File" in the running dialog, offscreen: the real save-file dialog, answered
+// the way a user would, the file written, and zbarimg reading the barcode back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "barcode/CCode39Symbol.h"
+#include "output/BarcodeBmp.h"
+#include "output/OutputFile.h"
+#include "platform/QtPrompts.h"
+#include "ui/CMainDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "orvane";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "orvane-ui-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        m_path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What zbarimg reads in an image file: its decoded texts, one per line.
+std::string Decode(const std::string& path) {
+    const std::string command = "zbarimg --raw -q '" + path + "' 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return "<zbarimg did not start>";
+    }
+    std::string text;
+    std::array<char, 256> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        text += buffer.data();
+    }
+    ::pclose(pipe);
+    return text;
+}
+
+class MemoryBytes final : public OutputFile {
+public:
+    void Write(const std::uint8_t* data, std::size_t size) override {
+        bytes.insert(bytes.end(), data, data + size);
+    }
+    Bytes bytes;
+};
+
+// The file the windowless pipeline writes for a symbol.
+Bytes WindowlessBmp(const char* code, bool asterisks, BarColor color) {
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(asterisks);
+    symbol.SetText(code);
+    MemoryBytes file;
+    WriteBarcodeBmp(file, symbol, color);
+    return file.bytes;
+}
+
+// Answers the next modal window of type T, as a user would once it shows. Should another
+// window come up instead, or none within seconds, it is rejected so that the test ends,
+// and the test fails.
+template <class T> void WhenShown(std::function<void(T&)> answer, int attempts = 500) {
+    QTimer::singleShot(10, [answer = std::move(answer), attempts] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (T* window = qobject_cast<T*>(modal); window != nullptr && window->isVisible()) {
+            answer(*window);
+        } else if (attempts > 0) {
+            WhenShown<T>(answer, attempts - 1);
+        } else {
+            ADD_FAILURE() << "the expected " << T::staticMetaObject.className() << " did not show";
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+        }
+    });
+}
+
+// Enters a name in the save-file dialog's name field and presses Enter. The name is
+// put in whole rather than typed, so that no completion list opens on the way.
+void SaveAs(QFileDialog& dialog, const std::string& path) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->setText(QString::fromStdString(path));
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+template <class Button> Button* Find(QWidget& parent, const char* text) {
+    for (Button* button : parent.findChildren<Button*>()) {
+        if (button->text() == QLatin1String(text)) {
+            return button;
+        }
+    }
+    ADD_FAILURE() << "no control \"" << text << "\"";
+    return nullptr;
+}
+
+// A fixture whose widgets are made after the application.
+class QtTest : public ::testing::Test {
+protected:
+    QtTest() { App(); }
+};
+
+class SaveFileDialogTest : public QtTest {
+protected:
+    Folder folder;
+    QWidget owner;
+    QtPrompts prompts{&owner};
+};
+
+TEST_F(SaveFileDialogTest, IsAMonochromeBmpSaveDialogOwnedByTheWindow) {
+    bool seen = false;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        seen = true;
+        EXPECT_EQ(dialog.parentWidget(), &owner);
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.nameFilters(), QStringList{"Monochrome BMP (*.BMP *.bmp)"});
+        EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("BMP"));
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QString()); // no initial name
+        dialog.reject();
+    });
+
+    EXPECT_EQ(prompts.AskSaveFileName(), std::nullopt);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(SaveFileDialogTest, CompletesANameWithoutExtension) {
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) { SaveAs(dialog, folder / "code"); });
+
+    EXPECT_EQ(prompts.AskSaveFileName(), folder / "code.BMP");
+}
+
+TEST_F(SaveFileDialogTest, AsksBeforeReplacingAFile) {
+    std::ofstream(folder / "old.bmp") << "old";
+    QString question;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            question = box.text();
+            box.button(QMessageBox::Yes)->click();
+        });
+        SaveAs(dialog, folder / "old.bmp");
+    });
+
+    EXPECT_EQ(prompts.AskSaveFileName(), folder / "old.bmp");
+    EXPECT_THAT(question.toStdString(), ::testing::HasSubstr("already exists"));
+}
+
+// The main dialog, shown, with its controls found by their captions.
+class SaveFromDialogTest : public QtTest {
+protected:
+    void SetUp() override {
+        QCoreApplication::setApplicationName(QStringLiteral("orvane"));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        code = dialog.findChild<QLineEdit*>();
+        ASSERT_NE(code, nullptr);
+    }
+
+    void Generate(const char* digits, bool asterisk) {
+        code->clear();
+        QTest::keyClicks(code, QLatin1String(digits));
+        Find<QCheckBox>(dialog, "Add Asterisk")->setChecked(asterisk);
+        QTest::mouseClick(Find<QPushButton>(dialog, "Generate BarCode"), Qt::LeftButton);
+    }
+
+    // Clicks "Save To BMP File" and answers the save-file dialog with path.
+    void Save(const std::string& path) {
+        WhenShown<QFileDialog>([path](QFileDialog& fileDialog) { SaveAs(fileDialog, path); });
+        QTest::mouseClick(Find<QPushButton>(dialog, "Save To BMP File"), Qt::LeftButton);
+    }
+
+    Folder folder;
+    CMainDialog dialog;
+    QLineEdit* code = nullptr;
+};
+
+TEST_F(SaveFromDialogTest, SavesWhatZbarimgReadsBack) {
+    Generate("4711", true);
+    QTest::mouseClick(Find<QRadioButton>(dialog, "Red"), Qt::LeftButton);
+
+    Save(folder / "red.bmp");
+
+    const Bytes file = ReadFile(folder / "red.bmp");
+    EXPECT_EQ(file, WindowlessBmp("4711", true, BarColor::Red));
+    EXPECT_EQ(Decode(folder / "red.bmp"), "4711\n");
+}
+
+TEST_F(SaveFromDialogTest, SavesTheGeneratedCodeInTheColourCheckedNow) {
+    Generate("2024", true);
+    QTest::keyClicks(code, QStringLiteral("999"));        // typed, not generated
+    Find<QRadioButton>(dialog, "Blue")->setChecked(true); // no click: no repaint asked
+
+    Save(folder / "blue.bmp");
+
+    EXPECT_EQ(ReadFile(folder / "blue.bmp"), WindowlessBmp("2024", true, BarColor::Blue));
+    EXPECT_EQ(Decode(folder / "blue.bmp"), "2024\n");
+}
+
+TEST_F(SaveFromDialogTest, TellsOfAFileErrorAndCarriesOn) {
+    Generate("77", true);
+    const std::string missing = folder / "missing/code.bmp";
+    std::optional<std::array<QString, 2>> shown; // caption, text
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenShown<QFileDialog>([&](QFileDialog& fileDialog) {
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            shown = {box.windowTitle(), box.text()};
+            icon = box.icon();
+            box.button(QMessageBox::Ok)->click();
+        });
+        SaveAs(fileDialog, missing);
+    });
+    QTest::mouseClick(Find<QPushButton>(dialog, "Save To BMP File"), Qt::LeftButton);
+
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ((*shown)[0], QStringLiteral("orvane"));
+    EXPECT_EQ((*shown)[1].toStdString(),
+              "An error occurred while accessing " + missing + ": No such file or directory.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(folder.Path()), {}), IsEmpty());
+
+    Save(folder / "then.bmp");
+    EXPECT_EQ(Decode(folder / "then.bmp"), "77\n");
+}
+
+} // namespace
