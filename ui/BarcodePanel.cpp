@@ -16,9 +16,7 @@ ColorRef ColorRefOf(QRgb rgb) {
            static_cast<ColorRef>(qBlue(rgb)) << 16;
 }
 
-QRgb RgbOf(ColorRef color) {
-    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
-}
+QRgb RgbOf(ColorRef color) { return qRgb(RedOf(color), GreenOf(color), BlueOf(color)); }
 
 } // namespace
 
@@ -32,7 +30,19 @@ BarcodePanel::BarcodePanel(QWidget* parent) : QFrame(parent) {
 }
 
 void BarcodePanel::Erase() {
+    FitImage();
     m_image.fill(palette().color(backgroundRole()));
+}
+
+void BarcodePanel::FitImage() {
+    const QSize size = contentsRect().size();
+    if (m_image.size() == size) {
+        return;
+    }
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(palette().color(backgroundRole()));
+    QPainter(&image).drawImage(0, 0, m_image);
+    m_image = image;
 }
 
 void BarcodePanel::CopyGlyph(int x, int y, const Glyph& glyph) {
@@ -70,8 +80,5 @@ void BarcodePanel::paintEvent(QPaintEvent* event) {
 
 void BarcodePanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    QImage image(contentsRect().size(), QImage::Format_RGB32);
-    image.fill(palette().color(backgroundRole()));
-    QPainter(&image).drawImage(0, 0, m_image);
-    m_image = image;
+    FitImage();
 }

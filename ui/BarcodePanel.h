@@ -15,7 +15,8 @@ class BarcodePanel final : public QFrame, public BarcodeSurface {
 public:
     explicit BarcodePanel(QWidget* parent);
 
-    // Sets every pixel of the image to the panel's background colour.
+    // Sets every pixel of the image to the panel's background colour; the image takes
+    // the size of the client area first if it has not yet.
     void Erase();
 
     const QImage& Image() const { return m_image; }
@@ -29,5 +30,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives the image the size of the client area, keeping what it shows.
+    void FitImage();
+
     QImage m_image; // RGB32, the size of the client area
 };

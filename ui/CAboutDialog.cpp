@@ -50,9 +50,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     ok->setFocus(Qt::OtherFocusReason);
 }
 
-void CAboutDialog::reject() {
-    done(IDCANCEL);
-}
+void CAboutDialog::reject() { done(IDCANCEL); }
 
 void CAboutDialog::keyPressEvent(QKeyEvent* event) {
     if (IsHelpKey(*event)) {

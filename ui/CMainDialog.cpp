@@ -1,5 +1,6 @@
 #include "CMainDialog.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -56,9 +57,7 @@ void CMainDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Radio(dx, m_controls.colors, m_nColor);
 }
 
-const BarcodeSurface& CMainDialog::PanelSurface() {
-    return *m_ctlBarcode;
-}
+const BarcodeSurface& CMainDialog::PanelSurface() { return *m_ctlBarcode; }
 
 BarColor CMainDialog::ReadBarColor() {
     UpdateData(true);
@@ -90,6 +89,16 @@ void CMainDialog::paintEvent(QPaintEvent* event) {
 void CMainDialog::keyPressEvent(QKeyEvent* event) {
     if (IsHelpKey(*event)) {
         ShowHelp(*this, IDD_MAIN);
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // Shift+F10 opens the context menu of the focused control, as the Menu key does;
+        // a control without one passes it on to the dialog.
+        QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+        const QPoint centre = target->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, centre,
+                                    target->mapToGlobal(centre));
+        QApplication::sendEvent(target, &menuEvent);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -128,9 +137,7 @@ void CMainDialog::OnSysCommand(unsigned nID, std::intptr_t /*lParam*/) {
     }
 }
 
-void CMainDialog::reject() {
-    done(IDCANCEL);
-}
+void CMainDialog::reject() { done(IDCANCEL); }
 
 void CMainDialog::OnPaint() {
     // Minimised, the window manager shows the icon; the panel is left alone. Before the
@@ -145,9 +152,7 @@ void CMainDialog::OnPaint() {
     m_ctlBarcode->update();
 }
 
-void CMainDialog::OnExit() {
-    done(0);
-}
+void CMainDialog::OnExit() { done(0); }
 
 void CMainDialog::OnGenerate() {
     UpdateData(true);
@@ -156,6 +161,4 @@ void CMainDialog::OnGenerate() {
     update();
 }
 
-void CMainDialog::OnColor() {
-    update();
-}
+void CMainDialog::OnColor() { update(); }
