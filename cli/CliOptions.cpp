@@ -9,10 +9,12 @@
 
 const char* const kUsage = "Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"
                            "       orvane-cli [-a] [-c COLOR] -b LIST [-d DIR]\n"
+                           "       orvane-cli [-a] [-c COLOR] -p [-o FILE] CODE\n"
+                           "       orvane-cli [-a] [-c COLOR] -p -b LIST [-d DIR]\n"
                            "       orvane-cli -h | --help        orvane-cli -V | --version\n";
 
 const char* const kHelp =
-    "Writes Code 39 barcodes of numeric codes as 1-bit BMP files.\n"
+    "Writes Code 39 barcodes of numeric codes as 1-bit BMP files, or prints them.\n"
     "\n"
     "  -a, --asterisk         wrap the code in the start/stop character '*'\n"
     "  -c, --color COLOR      bar colour: black (default), red, green or blue\n"
@@ -20,12 +22,15 @@ const char* const kHelp =
     "  -b, --batch LIST       read codes from LIST, one per line ('-': standard input),\n"
     "                         and write each to DIR/CODE.bmp\n"
     "  -d, --directory DIR    folder for the batch's files (default '.'), made if missing\n"
+    "  -p, --print            print each barcode on the default printer, black on white,\n"
+    "                         one job per code; with -b, files are written only if -d\n"
+    "                         is given as well\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
     "A code is 0 to 18 digits; an empty code needs -a.\n"
-    "Exit status: 0 success, 1 a file could not be written or a batch line was refused,\n"
-    "2 a usage error or a refused code.\n";
+    "Exit status: 0 success, 1 a file could not be written, a barcode could not be\n"
+    "printed or a batch line was refused, 2 a usage error or a refused code.\n";
 
 bool ParseBarColor(const std::string& name, BarColor& color) {
     static constexpr std::array<std::pair<std::string_view, BarColor>, 4> kNames{{
@@ -53,6 +58,7 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
         {"output", required_argument, nullptr, 'o'},
         {"batch", required_argument, nullptr, 'b'},
         {"directory", required_argument, nullptr, 'd'},
+        {"print", no_argument, nullptr, 'p'},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
@@ -68,7 +74,7 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
     opterr = 0; // we word the errors ourselves
     optind = 0; // restart scanning, also when called more than once
     int opt;
-    while ((opt = getopt_long(argc, argv, ":ac:o:b:d:hV", kLongOptions, nullptr)) != -1) {
+    while ((opt = getopt_long(argc, argv, ":ac:o:b:d:phV", kLongOptions, nullptr)) != -1) {
         switch (opt) {
         case 'a':
             options.asterisk = true;
@@ -90,6 +96,9 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
         case 'd':
             options.directory = optarg;
             haveDirectory = true;
+            break;
+        case 'p':
+            options.print = true;
             break;
         case 'h':
             help = true;
@@ -120,18 +129,20 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
             return UsageError{"a batch takes its codes from LIST, not from the command line"};
         }
         options.action = CliAction::WriteBatch;
+        options.writeFiles = !options.print || haveDirectory;
         return options;
     }
     if (haveDirectory) {
         return UsageError{"-d only goes with -b"};
     }
-    if (!haveOutput) {
-        return UsageError{"say where to write: -o FILE or -b LIST"};
+    if (!haveOutput && !options.print) {
+        return UsageError{"say where to write: -o FILE, -b LIST or -p"};
     }
     if (operands != 1) {
         return UsageError{operands == 0 ? "no CODE given" : "more than one CODE given"};
     }
     options.action = CliAction::WriteOne;
+    options.writeFiles = haveOutput;
     options.code = argv[optind];
     return options;
 }

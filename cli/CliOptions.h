@@ -12,9 +12,11 @@ struct CliOptions {
     bool asterisk = false;
     BarColor color = BarColor::Black;
     std::string output;          // -o: a file, or "-" for standard output
-    std::string code;            // the one code of -o
+    std::string code;            // the one code of -o or -p
     std::string list;            // -b: a file of codes, or "-" for standard input
     std::string directory = "."; // -d: where a batch writes its files
+    bool writeFiles = true;      // -o, or -b without -p, or -b with -p and -d
+    bool print = false;          // -p: print each barcode on the default printer
 };
 
 // A command line that cannot be run, and why.

@@ -12,6 +12,7 @@
 
 #include "CodeCheck.h"
 #include "Commands.h"
+#include "PrintCode.h"
 #include "barcode/CCode39Symbol.h"
 #include "output/AtomicFile.h"
 #include "output/BarcodeBmp.h"
@@ -69,8 +70,7 @@ int WriteBatch(const CliOptions& options) {
     if (!fromStdin) {
         listFile.open(options.list, std::ios::binary);
         if (!listFile) {
-            Complain("cannot read " + options.list + ": " +
-                     std::generic_category().message(errno));
+            Complain("cannot read " + options.list + ": " + std::generic_category().message(errno));
             return kExitFailure;
         }
     }
@@ -82,8 +82,8 @@ int WriteBatch(const CliOptions& options) {
         Complain("cannot create folder " + options.directory + ": " + ec.message());
         return kExitFailure;
     }
-    const std::string folder = options.directory.ends_with('/') ? options.directory
-                                                                : options.directory + "/";
+    const std::string folder =
+        options.directory.ends_with('/') ? options.directory : options.directory + "/";
 
     std::streamoff totalBytes = -1;
     if (!fromStdin && std::filesystem::is_regular_file(options.list, ec)) {
@@ -109,18 +109,27 @@ int WriteBatch(const CliOptions& options) {
             continue;
         }
         symbol.SetText(line.c_str());
-        try {
-            AtomicFile file(folder + line + ".bmp");
-            WriteBarcodeBmp(file, symbol, options.color);
-            file.Commit();
-        } catch (const FileError& error) {
-            // The folder or the disk is at fault, not the line: the rest would fail too.
+        if (options.writeFiles) {
+            try {
+                AtomicFile file(folder + line + ".bmp");
+                WriteBarcodeBmp(file, symbol, options.color);
+                file.Commit();
+            } catch (const FileError& error) {
+                // The folder or the disk is at fault, not the line: the rest would fail too.
+                progress.Finish(written, list.tellg());
+                Complain("cannot write " + error.Path() + ": " + error.Reason());
+                return kExitFailure;
+            } catch (const std::bad_alloc&) {
+                progress.Finish(written, list.tellg());
+                Complain("Insufficient Memory!");
+                return kExitFailure;
+            }
+        }
+        if (options.print && !PrintCode(symbol, options.color)) {
+            // Like a full disk, a printer that failed once would fail the rest too.
             progress.Finish(written, list.tellg());
-            Complain("cannot write " + error.Path() + ": " + error.Reason());
-            return kExitFailure;
-        } catch (const std::bad_alloc&) {
-            progress.Finish(written, list.tellg());
-            Complain("Insufficient Memory!");
+            std::fprintf(stderr, "%s:%ld: not printed; printing stopped here\n", listName.c_str(),
+                         lineNumber);
             return kExitFailure;
         }
         ++written;

@@ -3,6 +3,7 @@
 
 #include "CodeCheck.h"
 #include "Commands.h"
+#include "PrintCode.h"
 #include "StdoutFile.h"
 #include "barcode/CCode39Symbol.h"
 #include "output/AtomicFile.h"
@@ -13,14 +14,9 @@ void Complain(const std::string& message) {
     std::fprintf(stderr, "orvane-cli: %s\n", message.c_str());
 }
 
-int WriteOne(const CliOptions& options) {
-    if (const auto refusal = CheckCode(options.code, options.asterisk)) {
-        Complain(*refusal);
-        return kExitUsage;
-    }
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(options.asterisk);
-    symbol.SetText(options.code.c_str());
+namespace {
+
+int WriteFile(const CliOptions& options, const CCode39Symbol& symbol) {
     try {
         if (options.output == "-") {
             StdoutFile file;
@@ -36,6 +32,29 @@ int WriteOne(const CliOptions& options) {
         return kExitFailure;
     } catch (const std::bad_alloc&) {
         Complain("Insufficient Memory!");
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+} // namespace
+
+int WriteOne(const CliOptions& options) {
+    // Printing alone leaves an empty code to the Print command, which says there is no data.
+    const bool printOnly = options.print && !options.writeFiles;
+    if (const auto refusal = CheckCode(options.code, options.asterisk || printOnly)) {
+        Complain(*refusal);
+        return kExitUsage;
+    }
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(options.asterisk);
+    symbol.SetText(options.code.c_str());
+    if (options.writeFiles) {
+        if (const int status = WriteFile(options, symbol); status != kExitSuccess) {
+            return status;
+        }
+    }
+    if (options.print && !PrintCode(symbol, options.color)) {
         return kExitFailure;
     }
     return kExitSuccess;

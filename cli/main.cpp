@@ -1,9 +1,12 @@
-// orvane-cli: Code 39 barcodes of numeric codes as 1-bit BMP files, without a window.
+// orvane-cli: Code 39 barcodes of numeric codes as 1-bit BMP files or printed pages,
+// without a window.
 #include <cstdio>
+#include <optional>
 #include <variant>
 
 #include "CliOptions.h"
 #include "Commands.h"
+#include "platform/GuiSession.h"
 
 #ifndef ORVANE_VERSION
 #error "ORVANE_VERSION must be defined by the build"
@@ -27,9 +30,13 @@ int main(int argc, char* argv[]) {
         std::printf("orvane-cli %s\n", ORVANE_VERSION);
         return kExitSuccess;
     case CliAction::WriteBatch:
-        return WriteBatch(options);
     case CliAction::WriteOne:
         break;
     }
-    return WriteOne(options);
+    // Printing draws through Qt, which needs its application object; files do not.
+    std::optional<GuiSession> gui;
+    if (options.print) {
+        gui.emplace(argc, argv);
+    }
+    return options.action == CliAction::WriteBatch ? WriteBatch(options) : WriteOne(options);
 }

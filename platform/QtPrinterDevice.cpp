@@ -16,9 +16,7 @@
 
 namespace {
 
-QRgb RgbOf(const PaletteEntry& color) {
-    return qRgb(color.red, color.green, color.blue);
-}
+QRgb RgbOf(const PaletteEntry& color) { return qRgb(color.red, color.green, color.blue); }
 
 // The described rows as a top-down Qt image: 1 bit per pixel, leftmost pixel in the top
 // bit, the colour table of the description.
@@ -56,7 +54,11 @@ bool QtPrinterDevice::QueryDefaultPrinter() {
         return false;
     }
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // Device pixel (0, 0) is the top-left corner of what the printer can print on: Qt's own
+    // default margins are dropped for the printer's least ones.
     m_printer->setFullPage(false);
+    m_printer->setPageMargins(m_printer->pageLayout().minimumMargins(),
+                              m_printer->pageLayout().units());
     // A printer name may carry "/instance"; CUPS takes jobs by the queue's name.
     m_queue = info.printerName().section(QLatin1Char('/'), 0, 0).toStdString();
     return m_printer->isValid();
@@ -89,17 +91,11 @@ int QtPrinterDevice::StartPage() {
     return m_painter->isActive() && m_printer->printerState() == QPrinter::Active ? 1 : -1;
 }
 
-void QtPrinterDevice::SetBkModeTransparent() {
-    m_painter->setBackgroundMode(Qt::TransparentMode);
-}
+void QtPrinterDevice::SetBkModeTransparent() { m_painter->setBackgroundMode(Qt::TransparentMode); }
 
-std::int32_t QtPrinterDevice::DotsPerInchX() {
-    return m_printer->logicalDpiX();
-}
+std::int32_t QtPrinterDevice::DotsPerInchX() { return m_printer->logicalDpiX(); }
 
-std::int32_t QtPrinterDevice::DotsPerInchY() {
-    return m_printer->logicalDpiY();
-}
+std::int32_t QtPrinterDevice::DotsPerInchY() { return m_printer->logicalDpiY(); }
 
 bool QtPrinterDevice::StretchImage(std::int32_t width, std::int32_t height,
                                    const MonoImageInfo& info, const std::uint8_t* bits) {
