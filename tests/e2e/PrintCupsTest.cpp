@@ -1,0 +1,381 @@
+// "Print Bar Code" end to end: orvane-cli -p and the dialog's button print on a real CUPS
+// whose default printer is a cups-pdf queue; the PDF it makes is checked for its title,
+// its one page, where the barcode lies and how large it is, and read back with zbarimg.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunProcess.h"
+#include "tests/output/TempFolder.h"
+#include "ui/CMainDialog.h"
+
+#ifndef ORVANE_CLI
+#error "ORVANE_CLI must name the orvane-cli binary"
+#endif
+#ifndef ORVANE_CUPS_ENV
+#error "ORVANE_CUPS_ENV must name the script that runs the test printer"
+#endif
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+constexpr int kRenderDpi = 1200;           // pdftoppm's resolution: one pixel per device pixel
+constexpr double kMmPerPixel = 21.3 / 192; // one drawn pixel on paper
+constexpr const char* kQueue = "OrvanePDF";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A rectangle of pixels, inclusive.
+struct Box {
+    int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+// The dark pixels of a BMP that orvane-cli wrote: columns and rows, top row 0.
+Box DarkBoxOfBmp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto int32At = [&bytes](std::size_t at) {
+        return static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                bytes[at + 3] << 24);
+    };
+    const int width = int32At(18);
+    const int height = int32At(22);
+    const int stride = (width + 31) / 32 * 4;
+    Box box;
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row; // rows are stored bottom-up
+        for (int x = 0; x < width; ++x) {
+            const bool dark = ((bytes[62 + row * stride + x / 8] >> (7 - x % 8)) & 1) == 0;
+            if (dark) {
+                box.left = box.left < 0 ? x : std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = box.top < 0 ? y : std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+// The dark pixels of a grey PGM that pdftoppm rendered.
+Box DarkBoxOfPgm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    Box box;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * width + x] < 128) {
+                box.left = box.left < 0 ? x : std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = box.top < 0 ? y : std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+// A private CUPS for one test (tests/e2e/cups-env), reached through CUPS_SERVER by this
+// process and everything it starts, stopped again when the test ends.
+class PrintCupsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "cupsd runs the cups-pdf backend only as root";
+        }
+        const ProcessResult started = RunProcess({ORVANE_CUPS_ENV, "start", cups.Path()});
+        ASSERT_EQ(started.exitCode, 0) << started.err;
+        m_started = true;
+        ::setenv("CUPS_SERVER", (cups / "cups.sock").c_str(), 1);
+        ::unsetenv("PRINTER");
+        ::unsetenv("LPDEST");
+        std::filesystem::create_directory(work);
+    }
+
+    void TearDown() override {
+        if (m_started) {
+            const ProcessResult stopped = RunProcess({ORVANE_CUPS_ENV, "stop", cups.Path()});
+            EXPECT_EQ(stopped.exitCode, 0) << stopped.err;
+        }
+    }
+
+    void MakeDefault() {
+        const ProcessResult made = RunProcess({ORVANE_CUPS_ENV, "default", cups.Path()});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+
+    // Waits for every job to finish; the PDFs made, oldest first.
+    std::vector<std::string> Pdfs() {
+        const ProcessResult waited = RunProcess({ORVANE_CUPS_ENV, "wait", cups.Path()});
+        EXPECT_EQ(waited.exitCode, 0) << waited.err;
+        return Lines(waited.out);
+    }
+
+    // Every job the printer was given, finished or not.
+    std::vector<std::string> Jobs() { return Lines(RunProcess({"lpstat", "-W", "all", "-o"}).out); }
+
+    std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
+        std::map<std::string, std::string> info;
+        for (const std::string& line : Lines(RunProcess({"pdfinfo", pdf}).out)) {
+            const auto colon = line.find(':');
+            const auto value = line.find_first_not_of(' ', colon + 1);
+            if (colon != std::string::npos && value != std::string::npos) {
+                info[line.substr(0, colon)] = line.substr(value);
+            }
+        }
+        return info;
+    }
+
+    // The job names of the pages printed, one line per page: "job id|job name".
+    std::vector<std::string> PageLog() {
+        std::ifstream log(cups / "log/page_log");
+        return Lines({std::istreambuf_iterator<char>(log), {}});
+    }
+
+    // The PDF has one page and the job's name as its title, which cups-pdf copies from
+    // the PostScript it makes, string parentheses included.
+    void ExpectTitleAndOnePage(const std::string& pdf) {
+        auto info = PdfInfo(pdf);
+        EXPECT_THAT(info["Title"], ::testing::AnyOf("Orvane 1.2", "(Orvane 1.2)"));
+        EXPECT_EQ(info["Pages"], "1");
+    }
+
+    // The top-left corner of the printable area of the queue's default page, in rendered
+    // pixels from the page's top-left corner, from the PPD CUPS gave the queue.
+    std::pair<double, double> PrintableOrigin() {
+        std::ifstream ppd(cups / ("conf/ppd/" + std::string(kQueue) + ".ppd"));
+        const std::string text{std::istreambuf_iterator<char>(ppd), {}};
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(text, m, std::regex(R"(\*DefaultPageSize:\s*(\S+))")));
+        const std::string size = m[1];
+        EXPECT_TRUE(std::regex_search(
+            text, m,
+            std::regex("\\*ImageableArea " + size + "[^:]*: \"(\\S+) (\\S+) (\\S+) (\\S+)\"")));
+        const double left = std::stod(m[1]);
+        const double top = std::stod(m[4]);
+        EXPECT_TRUE(std::regex_search(
+            text, m, std::regex("\\*PaperDimension " + size + "[^:]*: \"(\\S+) (\\S+)\"")));
+        const double pageHeight = std::stod(m[2]);
+        return {left * kRenderDpi / 72, (pageHeight - top) * kRenderDpi / 72};
+    }
+
+    // Checks the page of `pdf` against the BMP of the same barcode: the title, one page,
+    // the bars from the printable area's corner at 21.3/192 mm per pixel within one
+    // device pixel (and one rendered pixel for where an edge falls), and zbarimg's reading.
+    void ExpectPage(const std::string& pdf, const std::string& bmp, const std::string& code) {
+        ExpectTitleAndOnePage(pdf);
+
+        const auto [originX, originY] = PrintableOrigin();
+        const Box drawn = DarkBoxOfBmp(bmp);
+        ASSERT_GE(drawn.left, 0) << "the BMP shows no bar";
+        const double devicePixels = kMmPerPixel / 25.4 * kRenderDpi; // per drawn pixel
+        const std::string crop = work / "crop";
+        const ProcessResult rendered = RunProcess(
+            {"pdftoppm", "-r", std::to_string(kRenderDpi), "-gray", "-x", "0", "-y", "0", "-W",
+             std::to_string(static_cast<int>(originX + 200 + (drawn.right + 1) * devicePixels)),
+             "-H",
+             std::to_string(static_cast<int>(originY + 200 + (drawn.bottom + 1) * devicePixels)),
+             "-singlefile", pdf, crop});
+        ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+        const Box printed = DarkBoxOfPgm(crop + ".pgm");
+        constexpr double kTolerance = 2.0; // one device pixel and one rendered pixel
+        EXPECT_NEAR(printed.left, originX + drawn.left * devicePixels, kTolerance);
+        EXPECT_NEAR(printed.top, originY + drawn.top * devicePixels, kTolerance);
+        EXPECT_NEAR(printed.right + 1, originX + (drawn.right + 1) * devicePixels, kTolerance);
+        EXPECT_NEAR(printed.bottom + 1, originY + (drawn.bottom + 1) * devicePixels, kTolerance);
+
+        const std::string page = work / "page";
+        ASSERT_EQ(RunProcess({"pdftoppm", "-r", "300", "-gray", "-singlefile", pdf, page}).exitCode,
+                  0);
+        const ProcessResult read = RunProcess({"zbarimg", "--raw", "-q", page + ".pgm"});
+        EXPECT_EQ(read.out, code + "\n") << "zbarimg read the printed page as: " << read.out;
+    }
+
+    TempFolder cups;
+    std::filesystem::path work = cups.Path() / "work";
+
+private:
+    bool m_started = false;
+};
+
+TEST_F(PrintCupsTest, CliPrintsOnePageThatReadsBack) {
+    MakeDefault();
+    // Eight characters with the asterisks: 192 pixels, 21.3 mm across.
+    const std::string bmp = (work / "code.bmp").string();
+    const ProcessResult printed =
+        RunProcess({ORVANE_CLI, "-a", "-c", "red", "-p", "-o", bmp, "123456"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_THAT(printed.err, Not(HasSubstr("orvane-cli:")));
+
+    const auto pdfs = Pdfs();
+    ASSERT_THAT(pdfs, SizeIs(1));
+    EXPECT_THAT(Jobs(), SizeIs(1));
+    EXPECT_THAT(PageLog(), ::testing::ElementsAre("1|Orvane 1.2"));
+    ExpectPage(pdfs[0], bmp, "123456");
+}
+
+TEST_F(PrintCupsTest, CliBatchPrintsOneJobPerCode) {
+    MakeDefault();
+    const std::string list = (work / "codes.txt").string();
+    std::ofstream(list) << "42\n\n9876543210\n";
+    ProcessOptions batchOptions;
+    batchOptions.workingFolder = work;
+    const ProcessResult printed = RunProcess({ORVANE_CLI, "-a", "-p", "-b", list}, batchOptions);
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_THAT(RunProcess({"ls", work.string()}).out, Not(HasSubstr(".bmp"))) << "-p without -d";
+
+    const auto pdfs = Pdfs();
+    ASSERT_THAT(pdfs, SizeIs(2));
+    EXPECT_THAT(PageLog(), ::testing::ElementsAre("1|Orvane 1.2", "2|Orvane 1.2"));
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        ExpectTitleAndOnePage(pdfs[i]);
+        const std::string page = work / ("page" + std::to_string(i));
+        ASSERT_EQ(
+            RunProcess({"pdftoppm", "-r", "300", "-gray", "-singlefile", pdfs[i], page}).exitCode,
+            0);
+        EXPECT_EQ(RunProcess({"zbarimg", "--raw", "-q", page + ".pgm"}).out,
+                  i == 0 ? "42\n" : "9876543210\n");
+    }
+}
+
+TEST_F(PrintCupsTest, CliWithoutDefaultPrinterPrintsNothing) {
+    const ProcessResult printed = RunProcess({ORVANE_CLI, "-a", "-p", "123456"});
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_THAT(printed.err, HasSubstr("orvane-cli: Default Printer Not Found.\n"));
+    EXPECT_THAT(Pdfs(), IsEmpty());
+    EXPECT_THAT(Jobs(), IsEmpty());
+}
+
+// A queue that turns jobs away takes none at the end of the print: the user is told,
+// rather than left to believe the page was printed.
+TEST_F(PrintCupsTest, CliReportsAJobThePrinterRefuses) {
+    MakeDefault();
+    ASSERT_EQ(RunProcess({"cupsreject", kQueue}).exitCode, 0);
+    const ProcessResult printed = RunProcess({ORVANE_CLI, "-a", "-p", "123456"});
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_THAT(printed.err, HasSubstr("orvane-cli: The printing system did not accept the job"));
+    EXPECT_THAT(Pdfs(), IsEmpty());
+    EXPECT_THAT(Jobs(), IsEmpty());
+}
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "orvane";
+    static char* argv[] = {name, nullptr};
+    // Made once and never destroyed: tearing Qt down among the static destructors at exit
+    // is not safe.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+template <class T> T* Find(QWidget& parent, const char* text) {
+    for (T* widget : parent.findChildren<T*>()) {
+        if (widget->text().remove(QLatin1Char('&')) == QLatin1String(text)) {
+            return widget;
+        }
+    }
+    ADD_FAILURE() << "no control \"" << text << "\"";
+    return nullptr;
+}
+
+// The main dialog, shown offscreen; the barcode is generated as a user would.
+class PrintFromDialogTest : public PrintCupsTest {
+protected:
+    void SetUp() override {
+        PrintCupsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        App();
+        m_dialog = std::make_unique<CMainDialog>();
+        m_dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+
+    void Generate(const char* code) {
+        auto* edit = m_dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QLatin1String(code));
+        Find<QCheckBox>(*m_dialog, "Add Asterisk")->setChecked(true);
+        QTest::mouseClick(Find<QPushButton>(*m_dialog, "Generate BarCode"), Qt::LeftButton);
+    }
+
+    // Clicks "Print Bar Code"; the text and caption of the box it shows, if any, which is
+    // then closed with OK.
+    std::pair<std::string, std::string> Print() {
+        auto seen = std::make_shared<std::pair<std::string, std::string>>();
+        auto* timer = new QTimer(m_dialog.get());
+        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *seen = {box->text().toStdString(), box->windowTitle().toStdString()};
+                timer->stop();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer->start(20);
+        QTest::mouseClick(Find<QPushButton>(*m_dialog, "Print Bar Code"), Qt::LeftButton);
+        timer->stop();
+        return *seen;
+    }
+
+    std::unique_ptr<CMainDialog> m_dialog;
+};
+
+TEST_F(PrintFromDialogTest, PrintsOnePageThatReadsBack) {
+    MakeDefault();
+    Generate("123456");
+    const auto message = Print();
+    EXPECT_THAT(message.first, IsEmpty()) << "the print showed \"" << message.first << "\"";
+
+    const auto pdfs = Pdfs();
+    ASSERT_THAT(pdfs, SizeIs(1));
+    EXPECT_THAT(Jobs(), SizeIs(1));
+    EXPECT_THAT(PageLog(), ::testing::ElementsAre("1|Orvane 1.2"));
+    // The same barcode as the command-line tool writes it.
+    const std::string bmp = (work / "code.bmp").string();
+    ASSERT_EQ(RunProcess({ORVANE_CLI, "-a", "-o", bmp, "123456"}).exitCode, 0);
+    ExpectPage(pdfs[0], bmp, "123456");
+}
+
+TEST_F(PrintFromDialogTest, WithoutDefaultPrinterSaysSoAndPrintsNothing) {
+    Generate("123456");
+    EXPECT_EQ(Print(), std::make_pair(std::string("Default Printer Not Found."),
+                                      std::string("Print Cancelled")));
+    EXPECT_THAT(Pdfs(), IsEmpty());
+    EXPECT_THAT(Jobs(), IsEmpty());
+}
+
+} // namespace
