@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "BarcodeSurface.h"
@@ -26,11 +27,24 @@ public:
         }
     }
 
+    // Row y's pixels from column 0, Width() of them, exactly what GetPixel gives and
+    // SetPixel sets there; empty for a row outside the surface. Lets whole rows be
+    // tinted and captured in loops that the compiler can vectorise.
+    std::span<const ColorRef> Row(int y) const {
+        return Contains(0, y) ? std::span(&m_pixels[Index(0, y)], RowLength())
+                              : std::span<const ColorRef>();
+    }
+    std::span<ColorRef> Row(int y) {
+        return Contains(0, y) ? std::span(&m_pixels[Index(0, y)], RowLength())
+                              : std::span<ColorRef>();
+    }
+
 private:
     bool Contains(int x, int y) const {
         return static_cast<unsigned>(x) < static_cast<unsigned>(m_nWidth) &&
                static_cast<unsigned>(y) < static_cast<unsigned>(m_nHeight);
     }
+    std::size_t RowLength() const { return static_cast<std::size_t>(m_nWidth); }
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) +
                static_cast<std::size_t>(x);
