@@ -1,14 +1,19 @@
 #include "AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 #include "FileError.h"
 
 namespace {
 
-// Large enough that a whole bitmap reaches the system in one write.
-constexpr std::size_t kBufferSize = 8192;
+// Enough for the largest bitmap, so that a barcode is gathered without reallocating.
+constexpr std::size_t kInitialCapacity = 8192;
 
 std::string RandomSuffix() {
     static thread_local std::minstd_rand generator{std::random_device{}()};
@@ -24,67 +29,71 @@ std::string RandomSuffix() {
 } // namespace
 
 AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)) {
-    namespace fs = std::filesystem;
-    const fs::path target(m_path);
     if (m_path.empty()) {
         throw FileError::FromErrno(ENOENT, m_path);
     }
-
-    std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::is_directory(status) || !target.has_filename()) {
-        throw FileError::FromErrno(EISDIR, m_path);
+    const std::size_t slash = m_path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (nameStart == m_path.size()) {
+        throw FileError::FromErrno(EISDIR, m_path); // "folder/" names no file
     }
-    if (fs::exists(status)) {
+
+    struct stat status;
+    if (::stat(m_path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            throw FileError::FromErrno(EISDIR, m_path);
+        }
         // Replacing goes through a rename, which would also replace a file that may not
         // be written: check that it may, and keep its permissions for the new file.
-        std::FILE* existing = std::fopen(m_path.c_str(), "r+b");
-        if (existing == nullptr) {
+        const int existing = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+        if (existing < 0) {
             throw FileError::FromErrno(errno, m_path);
         }
-        std::fclose(existing);
-        m_keptPermissions = status.permissions();
+        ::close(existing);
+        m_keptPermissions = status.st_mode & 07777;
     }
 
-    const fs::path folder = target.parent_path();
-    const std::string prefix =
-        (folder.empty() ? std::string() : folder.string() + "/") + "." +
-        target.filename().string() + ".";
+    const std::string prefix = m_path.substr(0, nameStart) + "." + m_path.substr(nameStart) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temporaryPath = prefix + RandomSuffix();
-        m_file = std::fopen(m_temporaryPath.c_str(), "wbx");
-        if (m_file != nullptr || errno != EEXIST) {
+        m_fd = ::open(m_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0 || errno != EEXIST) {
             break;
         }
     }
-    if (m_file == nullptr) {
-        throw FileError::FromErrno(errno, m_path);
+    if (m_fd < 0) {
+        const int error = errno;
+        m_temporaryPath.clear(); // nothing was created
+        throw FileError::FromErrno(error, m_path);
     }
-    std::setvbuf(m_file, nullptr, _IOFBF, kBufferSize);
+    m_bytes.reserve(kInitialCapacity);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
 void AtomicFile::Write(const std::uint8_t* data, std::size_t size) {
-    errno = 0;
-    if (std::fwrite(data, 1, size, m_file) != size) {
-        Fail(errno);
-    }
+    m_bytes.insert(m_bytes.end(), data, data + size);
 }
 
 void AtomicFile::Commit() {
-    errno = 0;
-    if (std::fflush(m_file) != 0) {
-        Fail(errno);
-    }
-    std::FILE* file = m_file;
-    m_file = nullptr;
-    if (std::fclose(file) != 0) {
-        Fail(errno);
+    for (std::size_t done = 0; done < m_bytes.size();) {
+        errno = 0;
+        const ssize_t written = ::write(m_fd, m_bytes.data() + done, m_bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            Fail(errno); // 0 bytes stored: errno stays 0, a short write
+        }
+        done += static_cast<std::size_t>(written);
     }
     if (m_keptPermissions) {
-        std::error_code ignored; // the new file is complete either way
-        std::filesystem::permissions(m_temporaryPath, *m_keptPermissions, ignored);
+        ::fchmod(m_fd, *m_keptPermissions); // the new file is complete either way
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        Fail(errno);
     }
     if (std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0) {
         Fail(errno);
@@ -98,9 +107,9 @@ void AtomicFile::Fail(int error) {
 }
 
 void AtomicFile::Discard() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-        m_file = nullptr;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
     if (!m_committed && !m_temporaryPath.empty()) {
         std::remove(m_temporaryPath.c_str());

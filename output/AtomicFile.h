@@ -1,16 +1,19 @@
 #pragma once
 
-#include <cstdio>
-#include <filesystem>
+#include <sys/types.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "OutputFile.h"
 
-// Writes a file as a whole or not at all. The bytes go to a new temporary file in the
-// target's folder, and Commit renames it over the target. Until then, and whenever
-// anything fails, the target keeps what it held (or stays absent) and the temporary
-// file is removed. Every failure throws a FileError naming the target path.
+// Writes a file as a whole or not at all. The bytes are gathered in memory and go, at
+// Commit, in one write to a new temporary file in the target's folder, which is then
+// renamed over the target. Until then, and whenever anything fails, the target keeps
+// what it held (or stays absent) and the temporary file is removed. Every failure
+// throws a FileError naming the target path.
 class AtomicFile final : public OutputFile {
 public:
     // Refuses a target that is a folder or an existing file that may not be written,
@@ -34,7 +37,8 @@ private:
 
     std::string m_path;
     std::string m_temporaryPath;
-    std::FILE* m_file = nullptr;
-    std::optional<std::filesystem::perms> m_keptPermissions;
+    int m_fd = -1;
+    std::vector<std::uint8_t> m_bytes;
+    std::optional<mode_t> m_keptPermissions;
     bool m_committed = false;
 };
