@@ -1,0 +1,143 @@
+// Feeds arbitrary bytes through the whole imaging pipeline: symbol text, drawing on a
+// surface of any size (also empty, tiny, or smaller than the barcode), the tint in every
+// colour, the capture and the BMP writer. Besides what the sanitizers catch, it checks
+// the file's size and header, and that the in-memory fast paths of TintBars and
+// CaptureMonoBits give exactly what the same calls give through the abstract surface.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "barcode/BarColor.h"
+#include "barcode/BarcodeSurface.h"
+#include "barcode/CCode39Symbol.h"
+#include "barcode/Geometry.h"
+#include "barcode/MemorySurface.h"
+#include "barcode/MonoBits.h"
+#include "barcode/TintBars.h"
+#include "output/OutputFile.h"
+#include "output/WriteMonoBmp.h"
+
+namespace {
+
+class MemoryFile final : public OutputFile {
+public:
+    void Write(const std::uint8_t* data, std::size_t size) override {
+        m_bytes.insert(m_bytes.end(), data, data + size);
+    }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::uint16_t Get16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+bool SamePixels(const MemorySurface& a, const MemorySurface& b) {
+    for (int y = 0; y < a.Height(); ++y) {
+        const auto rowA = a.Row(y);
+        const auto rowB = b.Row(y);
+        if (!std::equal(rowA.begin(), rowA.end(), rowB.begin(), rowB.end())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CheckBmp(const std::vector<std::uint8_t>& file, const MonoBits& bits, int length,
+              BarColor color) {
+    const std::size_t stride = 4 * ((24 * static_cast<std::size_t>(length) + 31) / 32);
+    Check(file.size() == 62 + stride * 100);
+    Check(file[0] == 'B' && file[1] == 'M');
+    Check(Get32(file, 2) == file.size());
+    Check(Get32(file, 6) == 0);
+    Check(Get32(file, 10) == 62);
+    Check(Get32(file, 14) == 40);
+    Check(Get32(file, 18) == static_cast<std::uint32_t>(24 * length));
+    Check(Get32(file, 22) == 100);
+    Check(Get16(file, 26) == 1 && Get16(file, 28) == 1);
+    Check(Get32(file, 46) == 2);
+    const PaletteEntry bar = PaletteEntryOf(color);
+    Check(file[54] == bar.blue && file[55] == bar.green && file[56] == bar.red &&
+          file[57] == bar.reserved);
+    Check(file[58] == 255 && file[59] == 255 && file[60] == 255 && file[61] == 0);
+    Check(std::memcmp(file.data() + 62, bits.Bits(), bits.Size()) == 0);
+    for (int k = 0; k < 100; ++k) { // pad bytes are zero
+        for (std::size_t i = 3 * static_cast<std::size_t>(length); i < stride; ++i) {
+            Check(file[62 + static_cast<std::size_t>(k) * stride + i] == 0);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const int width = input.ConsumeIntegralInRange(0, kCellWidth * kMaxSymbolLength + 20);
+    const int height = input.ConsumeIntegralInRange(0, kTopRow + kGlyphHeight + 5);
+    const auto fill = input.ConsumeIntegral<ColorRef>();
+    const bool asterisks = input.ConsumeBool();
+    // The abstract surface's path is slow (a virtual call per pixel): compare it with the
+    // in-memory one for a single colour per input.
+    const auto compared = static_cast<BarColor>(input.ConsumeIntegralInRange(0, 3));
+    const std::string code = input.ConsumeRandomLengthString(3 * kMaxSymbolLength);
+
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(asterisks);
+    symbol.SetText(code.c_str());
+    const int length = symbol.Length();
+    Check(length >= 0 && length <= kMaxSymbolLength);
+    Check(std::strlen(symbol.Text()) == static_cast<std::size_t>(length));
+
+    MemorySurface drawn(width, height, fill);
+    symbol.Draw(drawn);
+
+    for (const BarColor color : kAllBarColors) {
+        const bool compare = color == compared;
+        MemorySurface fast = drawn;
+        TintBars(fast, length, color);
+        MemorySurface slow = compare ? drawn : MemorySurface(0, 0, 0);
+        if (compare) {
+            TintBars(static_cast<BarcodeSurface&>(slow), length, color);
+            Check(SamePixels(fast, slow));
+        }
+
+        MonoBits bits;
+        if (!bits.Allocate(length)) {
+            Check(length == 0);
+            continue;
+        }
+        Check(bits.Width() == 24 * length && bits.Height() == 100);
+        CaptureMonoBits(fast, bits);
+        if (compare) {
+            MonoBits reference;
+            Check(reference.Allocate(length));
+            CaptureMonoBits(static_cast<const BarcodeSurface&>(slow), reference);
+            Check(std::memcmp(bits.Bits(), reference.Bits(), bits.Size()) == 0);
+            Check(SamePixels(fast, slow)); // the capture changes nothing
+        }
+
+        MemoryFile file;
+        WriteMonoBmp(file, bits, color);
+        CheckBmp(file.Bytes(), bits, length, color);
+    }
+    return 0;
+}
