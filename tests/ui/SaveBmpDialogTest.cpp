@@ -36,17 +36,6 @@ using Bytes = std::vector<std::uint8_t>;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "orvane";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class Folder {
 public:
     Folder() {
@@ -148,13 +137,7 @@ template <class Button> Button* Find(QWidget& parent, const char* text) {
     return nullptr;
 }
 
-// A fixture whose widgets are made after the application.
-class QtTest : public ::testing::Test {
-protected:
-    QtTest() { App(); }
-};
-
-class SaveFileDialogTest : public QtTest {
+class SaveFileDialogTest : public ::testing::Test {
 protected:
     Folder folder;
     QWidget owner;
@@ -202,10 +185,9 @@ TEST_F(SaveFileDialogTest, AsksBeforeReplacingAFile) {
 }
 
 // The main dialog, shown, with its controls found by their captions.
-class SaveFromDialogTest : public QtTest {
+class SaveFromDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QCoreApplication::setApplicationName(QStringLiteral("orvane"));
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         code = dialog.findChild<QLineEdit*>();
