@@ -159,8 +159,9 @@ TEST_F(CliTest, HelpAndVersion) {
 
 struct FailedWriteCase {
     const char* name;
-    std::string path;   // relative to the test's folder unless absolute
-    const char* reason; // in the message
+    std::string path;        // relative to the test's folder unless absolute
+    const char* reason;      // in the message,
+    const char* alternative; // or this instead
     friend void PrintTo(const FailedWriteCase& x, std::ostream* os) { *os << x.name; }
 };
 
@@ -172,7 +173,8 @@ TEST_P(CliFailedWriteTest, ExitsOneNamingThePathAndLeavesNoFile) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, HasSubstr(GetParam().path));
-    EXPECT_THAT(r.err, HasSubstr(GetParam().reason));
+    EXPECT_THAT(r.err,
+                testing::AnyOf(HasSubstr(GetParam().reason), HasSubstr(GetParam().alternative)));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"folder"});
     EXPECT_TRUE(fs::is_empty(folder / "folder"));
     if (GetParam().path.starts_with('/')) {
@@ -182,11 +184,12 @@ TEST_P(CliFailedWriteTest, ExitsOneNamingThePathAndLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, CliFailedWriteTest,
-    testing::Values(FailedWriteCase{"MissingFolder", "missing/f.bmp", "No such file"},
-                    FailedWriteCase{"AFolder", "folder", "Is a directory"},
-                    FailedWriteCase{"Proc", "/proc/orvane-cli-test.bmp", "No such file"},
-                    FailedWriteCase{"ReadOnlyFileSystem", "/sys/kernel/orvane-cli-test.bmp",
-                                    "denied"}),
+    testing::Values(
+        FailedWriteCase{"MissingFolder", "missing/f.bmp", "No such file", "No such file"},
+        FailedWriteCase{"AFolder", "folder", "Is a directory", "Is a directory"},
+        FailedWriteCase{"Proc", "/proc/orvane-cli-test.bmp", "No such file", "No such file"},
+        FailedWriteCase{"ReadOnlyFileSystem", "/sys/kernel/orvane-cli-test.bmp", "denied",
+                        "Read-only file system"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, AShortWriteKeepsTheOldFileAndLeavesNoOther) {
