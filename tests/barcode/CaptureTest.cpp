@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Patchwork.h"
+#include "PrintBarColor.h"
 #include "RecordingSurface.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/MemorySurface.h"

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Patchwork.h"
+#include "PrintBarColor.h"
 #include "RecordingSurface.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/MemorySurface.h"

@@ -11,6 +11,7 @@
 #include "barcode/TintBars.h"
 #include "output/BarcodeBmp.h"
 #include "output/WriteMonoBmp.h"
+#include "tests/barcode/PrintBarColor.h"
 
 namespace {
 
