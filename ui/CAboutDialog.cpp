@@ -45,10 +45,12 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     credits->setWordWrap(true);
     credits->setGeometry(du.Rect(40, 22, 171, 25));
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &CAboutDialog::accept);
     setFixedSize(du.X(235), du.Y(62));
     ok->setFocus(Qt::OtherFocusReason);
 }
+
+void CAboutDialog::accept() { done(IDOK); }
 
 void CAboutDialog::reject() { done(IDCANCEL); }
 

@@ -13,6 +13,7 @@ class CAboutDialog final : public QDialog {
 public:
     explicit CAboutDialog(QWidget* parent = nullptr);
 
+    void accept() override;
     void reject() override;
 
 protected:

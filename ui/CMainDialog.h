@@ -16,7 +16,7 @@ class QMenu;
 // The program's one window: the code field, the asterisk option and the colour buttons,
 // the panel that shows the barcode, and the commands. It owns the symbol, moves the
 // controls' values into its variables through its data exchange, and redraws the
-// barcode on the panel in every repaint that reaches the panel.
+// barcode on the panel in every repaint of the dialog.
 class CMainDialog final : public QDialog, public BarcodePanelAccess {
     Q_OBJECT
 
