@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +30,10 @@
 #ifndef ORVANE_CUPS_ENV
 #error "ORVANE_CUPS_ENV must name the script that runs the test printer"
 #endif
+
+// LeakSanitizer, in the sanitizer build: fontconfig keeps the configuration it loads when
+// Qt first lays out text for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -176,20 +179,39 @@ protected:
     // The top-left corner of the printable area of the queue's default page, in rendered
     // pixels from the page's top-left corner, from the PPD CUPS gave the queue.
     std::pair<double, double> PrintableOrigin() {
-        std::ifstream ppd(cups / ("conf/ppd/" + std::string(kQueue) + ".ppd"));
-        const std::string text{std::istreambuf_iterator<char>(ppd), {}};
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(text, m, std::regex(R"(\*DefaultPageSize:\s*(\S+))")));
-        const std::string size = m[1];
-        EXPECT_TRUE(std::regex_search(
-            text, m,
-            std::regex("\\*ImageableArea " + size + "[^:]*: \"(\\S+) (\\S+) (\\S+) (\\S+)\"")));
-        const double left = std::stod(m[1]);
-        const double top = std::stod(m[4]);
-        EXPECT_TRUE(std::regex_search(
-            text, m, std::regex("\\*PaperDimension " + size + "[^:]*: \"(\\S+) (\\S+)\"")));
-        const double pageHeight = std::stod(m[2]);
-        return {left * kRenderDpi / 72, (pageHeight - top) * kRenderDpi / 72};
+        std::ifstream file(cups / ("conf/ppd/" + std::string(kQueue) + ".ppd"));
+        const std::vector<std::string> ppd = Lines({std::istreambuf_iterator<char>(file), {}});
+        std::string size;
+        for (const std::string& line : ppd) {
+            if (line.rfind("*DefaultPageSize: ", 0) == 0) {
+                size = line.substr(18);
+            }
+        }
+        const std::vector<double> area = PpdNumbers(ppd, "*ImageableArea " + size);
+        const std::vector<double> paper = PpdNumbers(ppd, "*PaperDimension " + size);
+        if (area.size() != 4 || paper.size() != 2) {
+            ADD_FAILURE() << "the PPD gives no printable area for page size '" << size << "'";
+            return {};
+        }
+        // PostScript points from the bottom-left corner: left, bottom, right, top.
+        return {area[0] * kRenderDpi / 72, (paper[1] - area[3]) * kRenderDpi / 72};
+    }
+
+    // The numbers of a PPD entry such as *ImageableArea A4/A4: "0 0 595 842".
+    static std::vector<double> PpdNumbers(const std::vector<std::string>& ppd,
+                                          const std::string& entry) {
+        for (const std::string& line : ppd) {
+            if (line.rfind(entry, 0) == 0 && line.size() > entry.size() &&
+                (line[entry.size()] == '/' || line[entry.size()] == ':')) {
+                std::istringstream in(line.substr(line.find('"') + 1));
+                std::vector<double> numbers;
+                for (double number; in >> number;) {
+                    numbers.push_back(number);
+                }
+                return numbers;
+            }
+        }
+        return {};
     }
 
     // Checks the page of `pdf` against the BMP of the same barcode: the title, one page,
