@@ -52,6 +52,8 @@ constexpr Glyph MakeGlyph(char character, int resourceNumber, const char* identi
 }
 
 // Resource number 136 is not used: "0" to "6" are 129..135, "7" to "*" are 137..140.
+// Each drawing keeps one string per pixel row, so that it reads as a picture.
+// clang-format off
 constexpr std::array<Glyph, 11> kGlyphs{
     MakeGlyph('0', 129, "IDB_GLYPH_0", {1, 2, 1, 5, 4, 2, 4, 2, 1}, {78, 4},
               {"..######..",
@@ -235,6 +237,7 @@ constexpr std::array<Glyph, 11> kGlyphs{
                "....##....",
                "....##...."}),
 };
+// clang-format on
 
 } // namespace
 
