@@ -14,9 +14,9 @@
 #include "Commands.h"
 #include "PrintCode.h"
 #include "barcode/CCode39Symbol.h"
-#include "output/AtomicFile.h"
 #include "output/BarcodeBmp.h"
 #include "output/FileError.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 

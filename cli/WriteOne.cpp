@@ -6,9 +6,9 @@
 #include "PrintCode.h"
 #include "StdoutFile.h"
 #include "barcode/CCode39Symbol.h"
-#include "output/AtomicFile.h"
 #include "output/BarcodeBmp.h"
 #include "output/FileError.h"
+#include "platform/AtomicFile.h"
 
 void Complain(const std::string& message) {
     std::fprintf(stderr, "orvane-cli: %s\n", message.c_str());

@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 
 #include "CMainDialog.h"
-#include "output/AtomicFileStore.h"
 #include "output/SaveBmpCommand.h"
+#include "platform/AtomicFileStore.h"
 
 // "Save To BMP File": writes the barcode as the panel shows it to a monochrome BMP file.
 void CMainDialog::OnSaveBmp() {

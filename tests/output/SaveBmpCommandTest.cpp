@@ -8,9 +8,9 @@
 #include "MemoryFile.h"
 #include "SaveFakes.h"
 #include "TempFolder.h"
-#include "output/AtomicFileStore.h"
 #include "output/BarcodeBmp.h"
 #include "output/SaveBmpCommand.h"
+#include "platform/AtomicFileStore.h"
 
 namespace {
 

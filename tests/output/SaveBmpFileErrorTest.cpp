@@ -19,11 +19,11 @@
 
 #include "SaveFakes.h"
 #include "TempFolder.h"
-#include "output/AtomicFileStore.h"
 #include "output/FileError.h"
 #include "output/FileStore.h"
 #include "output/OutputFile.h"
 #include "output/SaveBmpCommand.h"
+#include "platform/AtomicFileStore.h"
 
 namespace {
 
@@ -143,9 +143,7 @@ struct FileSystemCase {
     const char* message; // %1 stands for the path
 };
 
-void PrintTo(const FileSystemCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const FileSystemCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveBmpFileSystemTest : public ::testing::TestWithParam<FileSystemCase> {};
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "FileError.h"
+#include "output/FileError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileStore.h"
+#include "output/FileStore.h"
 
 // Stores files through AtomicFile: a failed save leaves no partial file and keeps an
 // existing file as it was; a successful one replaces it whole.

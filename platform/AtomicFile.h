@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputFile.h"
+#include "output/OutputFile.h"
 
 // Writes a file as a whole or not at all. The bytes are gathered in memory and go, at
 // Commit, in one write to a new temporary file in the target's folder, which is then

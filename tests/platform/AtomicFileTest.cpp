@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "output/AtomicFile.h"
 #include "output/FileError.h"
+#include "platform/AtomicFile.h"
+#include "tests/output/TempFolder.h"
 
 namespace {
 
