@@ -21,30 +21,49 @@
 namespace {
 
 // Shows on a terminal how far a batch has come; silent when standard error is not one.
+// The share of the list read so far is asked of the list only when it is shown.
 class Progress {
 public:
-    explicit Progress(std::streamoff totalBytes)
-        : m_enabled(isatty(STDERR_FILENO) == 1), m_totalBytes(totalBytes) {}
+    // `list` is null when its size is unknown (standard input).
+    Progress(std::istream* list, std::streamoff totalBytes)
+        : m_enabled(isatty(STDERR_FILENO) == 1), m_list(totalBytes > 0 ? list : nullptr),
+          m_totalBytes(totalBytes) {}
 
-    void Update(int written, std::streamoff bytesRead) {
+    void Update(int written) {
+        if (!m_enabled) {
+            return;
+        }
         const auto now = std::chrono::steady_clock::now();
-        if (!m_enabled || now - m_lastShown < std::chrono::milliseconds(100)) {
+        if (now - m_lastShown < std::chrono::milliseconds(100)) {
             return;
         }
         m_lastShown = now;
-        Show(written, bytesRead);
+        Show(written, BytesRead());
     }
 
-    void Finish(int written, std::streamoff bytesRead) {
+    // Ends the line where the batch stopped.
+    void Stop(int written) {
         if (m_enabled) {
-            Show(written, bytesRead);
+            Show(written, BytesRead());
+            std::fputc('\n', stderr);
+        }
+    }
+
+    // Ends the line when the whole list has been read.
+    void Finish(int written) {
+        if (m_enabled) {
+            Show(written, m_list ? m_totalBytes : -1);
             std::fputc('\n', stderr);
         }
     }
 
 private:
+    std::streamoff BytesRead() const {
+        return m_list ? static_cast<std::streamoff>(m_list->tellg()) : -1;
+    }
+
     void Show(int written, std::streamoff bytesRead) const {
-        if (m_totalBytes > 0 && bytesRead >= 0) {
+        if (bytesRead >= 0) {
             std::fprintf(stderr, "\rorvane-cli: %d barcodes written (%d%%)", written,
                          static_cast<int>(bytesRead * 100 / m_totalBytes));
         } else {
@@ -53,6 +72,7 @@ private:
     }
 
     bool m_enabled;
+    std::istream* m_list;
     std::streamoff m_totalBytes;
     std::chrono::steady_clock::time_point m_lastShown{};
 };
@@ -89,7 +109,7 @@ int WriteBatch(const CliOptions& options) {
     if (!fromStdin && std::filesystem::is_regular_file(options.list, ec)) {
         totalBytes = static_cast<std::streamoff>(std::filesystem::file_size(options.list, ec));
     }
-    Progress progress(ec ? -1 : totalBytes);
+    Progress progress(fromStdin ? nullptr : &list, ec ? -1 : totalBytes);
 
     int status = kExitSuccess;
     int written = 0;
@@ -116,29 +136,29 @@ int WriteBatch(const CliOptions& options) {
                 file.Commit();
             } catch (const FileError& error) {
                 // The folder or the disk is at fault, not the line: the rest would fail too.
-                progress.Finish(written, list.tellg());
+                progress.Stop(written);
                 Complain("cannot write " + error.Path() + ": " + error.Reason());
                 return kExitFailure;
             } catch (const std::bad_alloc&) {
-                progress.Finish(written, list.tellg());
+                progress.Stop(written);
                 Complain("Insufficient Memory!");
                 return kExitFailure;
             }
         }
         if (options.print && !PrintCode(symbol, options.color)) {
             // Like a full disk, a printer that failed once would fail the rest too.
-            progress.Finish(written, list.tellg());
+            progress.Stop(written);
             std::fprintf(stderr, "%s:%ld: not printed; printing stopped here\n", listName.c_str(),
                          lineNumber);
             return kExitFailure;
         }
         ++written;
-        progress.Update(written, fromStdin ? -1 : static_cast<std::streamoff>(list.tellg()));
+        progress.Update(written);
     }
     if (list.bad()) {
         Complain("cannot read " + listName);
         status = kExitFailure;
     }
-    progress.Finish(written, totalBytes);
+    progress.Finish(written);
     return status;
 }
