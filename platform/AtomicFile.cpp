@@ -33,38 +33,14 @@ AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)) {
         throw FileError::FromErrno(ENOENT, m_path);
     }
     const std::size_t slash = m_path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (nameStart == m_path.size()) {
+    m_nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (m_nameStart == m_path.size()) {
         throw FileError::FromErrno(EISDIR, m_path); // "folder/" names no file
     }
-
-    struct stat status;
-    if (::stat(m_path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            throw FileError::FromErrno(EISDIR, m_path);
-        }
-        // Replacing goes through a rename, which would also replace a file that may not
-        // be written: check that it may, and keep its permissions for the new file.
-        const int existing = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
-        if (existing < 0) {
-            throw FileError::FromErrno(errno, m_path);
-        }
-        ::close(existing);
-        m_keptPermissions = status.st_mode & 07777;
-    }
-
-    const std::string prefix = m_path.substr(0, nameStart) + "." + m_path.substr(nameStart) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temporaryPath = prefix + RandomSuffix();
-        m_fd = ::open(m_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0 || errno != EEXIST) {
-            break;
-        }
-    }
-    if (m_fd < 0) {
-        const int error = errno;
-        m_temporaryPath.clear(); // nothing was created
-        throw FileError::FromErrno(error, m_path);
+    // Whatever keeps the unnamed file from being made (no support for it, a missing or
+    // read-only folder), the named scheme meets it again and reports it with its cause.
+    if (!OpenUnnamed()) {
+        OpenNamed();
     }
     m_bytes.reserve(kInitialCapacity);
 }
@@ -76,6 +52,83 @@ void AtomicFile::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void AtomicFile::Commit() {
+    if (m_unnamed) {
+        WriteAll();
+        if (LinkUnnamed()) {
+            m_unnamed = false;
+            const int fd = m_fd;
+            m_fd = -1;
+            if (::close(fd) != 0) {
+                const int error = errno;
+                ::unlink(m_path.c_str()); // the file was new: take back what may be partial
+                Fail(error);
+            }
+            m_committed = true;
+            return;
+        }
+        // The target exists (or the file cannot be named this way): replace it through a
+        // named temporary file, after the checks that replacing needs.
+        ::close(m_fd);
+        m_fd = -1;
+        m_unnamed = false;
+        OpenNamed();
+    }
+    CommitNamed();
+}
+
+bool AtomicFile::OpenUnnamed() {
+#if defined(O_TMPFILE)
+    const std::string folder = m_nameStart == 0 ? "." : m_path.substr(0, m_nameStart);
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    m_unnamed = m_fd >= 0;
+    return m_unnamed;
+#else
+    return false;
+#endif
+}
+
+// Gives the unnamed file the target's name; never replaces anything. Fails with EEXIST
+// when the target exists, and otherwise when /proc is missing.
+bool AtomicFile::LinkUnnamed() {
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, m_path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Refuses a target that is a folder or an existing file that may not be written, then
+// creates the temporary file.
+void AtomicFile::OpenNamed() {
+    struct stat status;
+    if (::stat(m_path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            Fail(EISDIR);
+        }
+        // Replacing goes through a rename, which would also replace a file that may not
+        // be written: check that it may, and keep its permissions for the new file.
+        const int existing = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+        if (existing < 0) {
+            Fail(errno);
+        }
+        ::close(existing);
+        m_keptPermissions = status.st_mode & 07777;
+    }
+
+    const std::string prefix =
+        m_path.substr(0, m_nameStart) + "." + m_path.substr(m_nameStart) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_temporaryPath = prefix + RandomSuffix();
+        m_fd = ::open(m_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0 || errno != EEXIST) {
+            break;
+        }
+    }
+    if (m_fd < 0) {
+        const int error = errno;
+        m_temporaryPath.clear(); // nothing was created
+        Fail(error);
+    }
+}
+
+void AtomicFile::WriteAll() {
     for (std::size_t done = 0; done < m_bytes.size();) {
         errno = 0;
         const ssize_t written = ::write(m_fd, m_bytes.data() + done, m_bytes.size() - done);
@@ -87,6 +140,10 @@ void AtomicFile::Commit() {
         }
         done += static_cast<std::size_t>(written);
     }
+}
+
+void AtomicFile::CommitNamed() {
+    WriteAll();
     if (m_keptPermissions) {
         ::fchmod(m_fd, *m_keptPermissions); // the new file is complete either way
     }
@@ -108,7 +165,7 @@ void AtomicFile::Fail(int error) {
 
 void AtomicFile::Discard() {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        ::close(m_fd); // an unnamed file vanishes with it
         m_fd = -1;
     }
     if (!m_committed && !m_temporaryPath.empty()) {

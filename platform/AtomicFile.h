@@ -10,14 +10,17 @@
 #include "output/OutputFile.h"
 
 // Writes a file as a whole or not at all. The bytes are gathered in memory and go, at
-// Commit, in one write to a new temporary file in the target's folder, which is then
-// renamed over the target. Until then, and whenever anything fails, the target keeps
-// what it held (or stays absent) and the temporary file is removed. Every failure
-// throws a FileError naming the target path.
+// Commit, in one write to a new file in the target's folder that has no name yet (Linux
+// O_TMPFILE), which is then linked under the target's name: the file appears complete or
+// not at all. When the target already exists, or the folder's file system cannot make
+// such files, they go instead to a named temporary file that is renamed over the target.
+// Until then, and whenever anything fails, the target keeps what it held (or stays absent)
+// and no temporary file remains. Every failure throws a FileError naming the target path.
 class AtomicFile final : public OutputFile {
 public:
-    // Refuses a target that is a folder or an existing file that may not be written,
-    // then creates the temporary file.
+    // Opens the file that will hold the bytes. A target that is a folder, or an existing
+    // file that may not be written, is refused here when the unnamed file cannot be had,
+    // and at Commit otherwise.
     explicit AtomicFile(std::string path);
     ~AtomicFile() override;
 
@@ -32,12 +35,19 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    bool OpenUnnamed();
+    bool LinkUnnamed();
+    void OpenNamed();
+    void WriteAll();
+    void CommitNamed();
     [[noreturn]] void Fail(int error);
     void Discard();
 
     std::string m_path;
+    std::size_t m_nameStart = 0;
     std::string m_temporaryPath;
     int m_fd = -1;
+    bool m_unnamed = false;
     std::vector<std::uint8_t> m_bytes;
     std::optional<mode_t> m_keptPermissions;
     bool m_committed = false;

@@ -172,7 +172,7 @@ TEST_P(AtomicFileRefusedTest, NamesThePathAndTheCause) {
         path = folder.Path().string() + path.substr(1);
     }
     try {
-        AtomicFile file(path);
+        WriteAtomically(path, Pattern(62, 1));
         ADD_FAILURE() << "no error for " << path;
     } catch (const FileError& error) {
         EXPECT_EQ(error.Cause(), GetParam().cause);
