@@ -39,6 +39,15 @@ public:
                               : std::span<ColorRef>();
     }
 
+    // Rows y to y + count - 1, which lie one after the other in memory: Width() * count
+    // pixels; empty unless all of them are inside the surface.
+    std::span<const ColorRef> Rows(int y, int count) const {
+        return count > 0 && Contains(0, y) && Contains(0, y + count - 1)
+                   ? std::span(&m_pixels[Index(0, y)],
+                               RowLength() * static_cast<std::size_t>(count))
+                   : std::span<const ColorRef>();
+    }
+
 private:
     bool Contains(int x, int y) const {
         return static_cast<unsigned>(x) < static_cast<unsigned>(m_nWidth) &&

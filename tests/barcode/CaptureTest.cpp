@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Patchwork.h"
@@ -216,17 +217,24 @@ TEST(Capture, ReadsRows100UpTo1EachPixelOnceAndChangesNothing) {
     EXPECT_TRUE(surface.Writes().empty());
 }
 
+// Wider than the barcode, exactly as wide (whose rows are packed several at a time), as
+// wide but not in whole bytes, narrower, and too short.
 TEST(Capture, MemorySurfaceOverloadMatchesTheGenericOne) {
-    const MemorySurface surface = Patchwork();
     for (int n : {1, 2, 5, 20}) {
-        MonoBits direct, generic;
-        ASSERT_TRUE(direct.Allocate(n));
-        ASSERT_TRUE(generic.Allocate(n));
-        CaptureMonoBits(surface, direct);
-        CaptureMonoBits(static_cast<const BarcodeSurface&>(surface), generic);
-        EXPECT_EQ(Bytes(direct.Bits(), direct.Bits() + direct.Size()),
-                  Bytes(generic.Bits(), generic.Bits() + generic.Size()))
-            << "n " << n;
+        const int width = 24 * n;
+        for (const auto& [w, h] :
+             {std::pair{490, 103}, std::pair{width, 101}, std::pair{width, 102},
+              std::pair{width - 4, 101}, std::pair{16, 101}, std::pair{width, 60}}) {
+            const MemorySurface surface = Patchwork(w, h);
+            MonoBits direct, generic;
+            ASSERT_TRUE(direct.Allocate(n));
+            ASSERT_TRUE(generic.Allocate(n));
+            CaptureMonoBits(surface, direct);
+            CaptureMonoBits(static_cast<const BarcodeSurface&>(surface), generic);
+            EXPECT_EQ(Bytes(direct.Bits(), direct.Bits() + direct.Size()),
+                      Bytes(generic.Bits(), generic.Bits() + generic.Size()))
+                << "n " << n << ", surface " << w << " x " << h;
+        }
     }
 }
 
