@@ -25,6 +25,7 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	build/release/bench/orvane-bench
 	bench/batch-vs-zint
+	bench/startup-vs-zint-qt
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
