@@ -2,6 +2,8 @@
 
 #include "CliOptions.h"
 
+class PrintModule;
+
 // Exit statuses of orvane-cli.
 enum ExitStatus : int {
     kExitSuccess = 0,
@@ -9,11 +11,12 @@ enum ExitStatus : int {
     kExitUsage = 2,   // a usage error, or a refused code
 };
 
-// Writes the barcode of options.code to options.output.
-int WriteOne(const CliOptions& options);
+// Writes the barcode of options.code to options.output; with -p prints it through printing.
+int WriteOne(const CliOptions& options, PrintModule& printing);
 
-// Writes the barcode of every good line of options.list into options.directory.
-int WriteBatch(const CliOptions& options);
+// Writes the barcode of every good line of options.list into options.directory; with -p
+// prints each through printing.
+int WriteBatch(const CliOptions& options, PrintModule& printing);
 
 // Prints "orvane-cli: message" on standard error.
 void Complain(const std::string& message);

@@ -12,7 +12,7 @@
 
 #include "CodeCheck.h"
 #include "Commands.h"
-#include "PrintCode.h"
+#include "PrintModule.h"
 #include "barcode/CCode39Symbol.h"
 #include "output/BarcodeBmp.h"
 #include "output/FileError.h"
@@ -83,7 +83,7 @@ bool IsBlank(const std::string& line) {
 
 } // namespace
 
-int WriteBatch(const CliOptions& options) {
+int WriteBatch(const CliOptions& options, PrintModule& printing) {
     const bool fromStdin = options.list == "-";
     const std::string listName = fromStdin ? "(standard input)" : options.list;
     std::ifstream listFile;
@@ -145,7 +145,7 @@ int WriteBatch(const CliOptions& options) {
                 return kExitFailure;
             }
         }
-        if (options.print && !PrintCode(symbol, options.color)) {
+        if (options.print && !printing.Print(line, options.asterisk, options.color)) {
             // Like a full disk, a printer that failed once would fail the rest too.
             progress.Stop(written);
             std::fprintf(stderr, "%s:%ld: not printed; printing stopped here\n", listName.c_str(),

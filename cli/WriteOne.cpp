@@ -1,18 +1,13 @@
-#include <cstdio>
 #include <new>
 
 #include "CodeCheck.h"
 #include "Commands.h"
-#include "PrintCode.h"
+#include "PrintModule.h"
 #include "StdoutFile.h"
 #include "barcode/CCode39Symbol.h"
 #include "output/BarcodeBmp.h"
 #include "output/FileError.h"
 #include "platform/AtomicFile.h"
-
-void Complain(const std::string& message) {
-    std::fprintf(stderr, "orvane-cli: %s\n", message.c_str());
-}
 
 namespace {
 
@@ -39,22 +34,22 @@ int WriteFile(const CliOptions& options, const CCode39Symbol& symbol) {
 
 } // namespace
 
-int WriteOne(const CliOptions& options) {
+int WriteOne(const CliOptions& options, PrintModule& printing) {
     // Printing alone leaves an empty code to the Print command, which says there is no data.
     const bool printOnly = options.print && !options.writeFiles;
     if (const auto refusal = CheckCode(options.code, options.asterisk || printOnly)) {
         Complain(*refusal);
         return kExitUsage;
     }
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(options.asterisk);
-    symbol.SetText(options.code.c_str());
     if (options.writeFiles) {
+        CCode39Symbol symbol;
+        symbol.SetAsterisks(options.asterisk);
+        symbol.SetText(options.code.c_str());
         if (const int status = WriteFile(options, symbol); status != kExitSuccess) {
             return status;
         }
     }
-    if (options.print && !PrintCode(symbol, options.color)) {
+    if (options.print && !printing.Print(options.code, options.asterisk, options.color)) {
         return kExitFailure;
     }
     return kExitSuccess;

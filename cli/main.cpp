@@ -1,12 +1,11 @@
 // orvane-cli: Code 39 barcodes of numeric codes as 1-bit BMP files or printed pages,
 // without a window.
 #include <cstdio>
-#include <optional>
 #include <variant>
 
 #include "CliOptions.h"
 #include "Commands.h"
-#include "platform/GuiSession.h"
+#include "PrintModule.h"
 
 #ifndef ORVANE_VERSION
 #error "ORVANE_VERSION must be defined by the build"
@@ -33,10 +32,8 @@ int main(int argc, char* argv[]) {
     case CliAction::WriteOne:
         break;
     }
-    // Printing draws through Qt, which needs its application object; files do not.
-    std::optional<GuiSession> gui;
-    if (options.print) {
-        gui.emplace(argc, argv);
-    }
-    return options.action == CliAction::WriteBatch ? WriteBatch(options) : WriteOne(options);
+    // Printing loads its module, with Qt, only when -p has something to print.
+    PrintModule printing(argc, argv);
+    return options.action == CliAction::WriteBatch ? WriteBatch(options, printing)
+                                                   : WriteOne(options, printing);
 }

@@ -1,0 +1,26 @@
+#include "PrintEntry.h"
+
+#include "PrintCode.h"
+#include "barcode/CCode39Symbol.h"
+#include "platform/GuiSession.h"
+
+#define ORVANE_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+
+ORVANE_EXPORT void* orvane_print_open_v1(int* argc, char** argv) {
+    return new GuiSession(*argc, argv);
+}
+
+ORVANE_EXPORT int orvane_print_code_v1(void* /*session*/, const char* code, int asterisks,
+                                       int color) {
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(asterisks != 0);
+    symbol.SetText(code);
+    return PrintCode(symbol, static_cast<BarColor>(color)) ? 1 : 0;
+}
+
+ORVANE_EXPORT void orvane_print_close_v1(void* session) {
+    delete static_cast<GuiSession*>(session);
+}
+}
