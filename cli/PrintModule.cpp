@@ -1,14 +1,15 @@
 #include "PrintModule.h"
 
+#include "Commands.h"
+
+#ifdef ORVANE_PRINT_MODULE
+
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "Commands.h"
 #include "PrintEntry.h"
-
-#ifdef ORVANE_PRINT_MODULE
 
 namespace {
 
