@@ -6,17 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <new>
 #include <string>
 #include <system_error>
 
 #include "CodeCheck.h"
 #include "Commands.h"
 #include "PrintModule.h"
+#include "WriteBmpFile.h"
 #include "barcode/CCode39Symbol.h"
-#include "output/BarcodeBmp.h"
-#include "output/FileError.h"
-#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -130,18 +127,10 @@ int WriteBatch(const CliOptions& options, PrintModule& printing) {
         }
         symbol.SetText(line.c_str());
         if (options.writeFiles) {
-            try {
-                AtomicFile file(folder + line + ".bmp");
-                WriteBarcodeBmp(file, symbol, options.color);
-                file.Commit();
-            } catch (const FileError& error) {
+            if (const auto failure = WriteBmpFile(folder + line + ".bmp", symbol, options.color)) {
                 // The folder or the disk is at fault, not the line: the rest would fail too.
                 progress.Stop(written);
-                Complain("cannot write " + error.Path() + ": " + error.Reason());
-                return kExitFailure;
-            } catch (const std::bad_alloc&) {
-                progress.Stop(written);
-                Complain("Insufficient Memory!");
+                Complain(*failure);
                 return kExitFailure;
             }
         }

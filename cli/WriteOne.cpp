@@ -1,38 +1,8 @@
-#include <new>
-
 #include "CodeCheck.h"
 #include "Commands.h"
 #include "PrintModule.h"
-#include "StdoutFile.h"
+#include "WriteBmpFile.h"
 #include "barcode/CCode39Symbol.h"
-#include "output/BarcodeBmp.h"
-#include "output/FileError.h"
-#include "platform/AtomicFile.h"
-
-namespace {
-
-int WriteFile(const CliOptions& options, const CCode39Symbol& symbol) {
-    try {
-        if (options.output == "-") {
-            StdoutFile file;
-            WriteBarcodeBmp(file, symbol, options.color);
-            file.Commit();
-        } else {
-            AtomicFile file(options.output);
-            WriteBarcodeBmp(file, symbol, options.color);
-            file.Commit();
-        }
-    } catch (const FileError& error) {
-        Complain("cannot write " + error.Path() + ": " + error.Reason());
-        return kExitFailure;
-    } catch (const std::bad_alloc&) {
-        Complain("Insufficient Memory!");
-        return kExitFailure;
-    }
-    return kExitSuccess;
-}
-
-} // namespace
 
 int WriteOne(const CliOptions& options, PrintModule& printing) {
     // Printing alone leaves an empty code to the Print command, which says there is no data.
@@ -45,8 +15,9 @@ int WriteOne(const CliOptions& options, PrintModule& printing) {
         CCode39Symbol symbol;
         symbol.SetAsterisks(options.asterisk);
         symbol.SetText(options.code.c_str());
-        if (const int status = WriteFile(options, symbol); status != kExitSuccess) {
-            return status;
+        if (const auto failure = WriteBmpFile(options.output, symbol, options.color)) {
+            Complain(*failure);
+            return kExitFailure;
         }
     }
     if (options.print && !printing.Print(options.code, options.asterisk, options.color)) {
