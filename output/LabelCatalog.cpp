@@ -55,9 +55,7 @@ const LabelProduct& LabelCatalog::Find(std::string_view name) const {
         return m_products[found->second];
     }
     if (const auto found = m_unusableByName.find(normalized); found != m_unusableByName.end()) {
-        const UnusableLabelProduct& product = m_unusable[found->second];
-        throw LabelError(product.Name() + " is a " + product.shape +
-                         " label; barcodes are printed on rectangular and round labels only");
+        throw LabelError(m_unusable[found->second].reason);
     }
     std::string message = "no label product \"" + std::string(name) + "\"";
     if (const auto closest = ClosestNames(name); !closest.empty()) {

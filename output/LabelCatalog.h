@@ -8,11 +8,12 @@
 
 #include "LabelProduct.h"
 
-// A product described in the template files that labels cannot be printed on, and why.
+// A product described in the template files that barcodes cannot be printed on: a label
+// of another shape than rectangle and round (CD, ellipse), or a fault in its description.
 struct UnusableLabelProduct {
     std::string brand;
     std::string part;
-    std::string shape; // "CD", "ellipse": the label shapes other than rectangle and round
+    std::string reason; // the whole message: "Sigel LA 505 is a CD label; ..."
 
     std::string Name() const { return brand + " " + part; }
 };
@@ -33,8 +34,8 @@ public:
     LabelCatalog(std::vector<LabelProduct> products, std::vector<UnusableLabelProduct> unusable);
 
     // The product named `name` ("Avery 5160", "avery5160"), compared as NormalizedLabelName
-    // does. A LabelError otherwise: for a product of another shape, which shape; for an
-    // unknown name, the closest names if any.
+    // does. A LabelError otherwise: for an unusable product, its reason; for an unknown
+    // name, the closest names if any.
     const LabelProduct& Find(std::string_view name) const;
 
     // Up to kMaxClosestNames usable products nearest to `name`, nearest first: those whose

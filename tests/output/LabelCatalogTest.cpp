@@ -27,7 +27,7 @@ LabelCatalog Catalog() {
     return LabelCatalog({Avery5160(), Renamed(Avery5160(), "5161", "Address Labels"),
                          Renamed(Avery5160(), "15160", "Address Labels"), AveryL7160(),
                          Avery3274_2(), Dymo11352(), JacF32102()},
-                        {{"Avery", "5931", "CD"}});
+                        {{"Avery", "5931", "Avery 5931 is a CD label"}});
 }
 
 std::vector<std::string> Names(const std::vector<const LabelProduct*>& products) {
@@ -78,10 +78,8 @@ TEST(LabelCatalogTest, UnknownNamesGetTheClosest) {
     }
 }
 
-TEST(LabelCatalogTest, AProductOfAnotherShapeSaysSo) {
-    EXPECT_EQ(FindError(Catalog(), "avery 5931"),
-              "Avery 5931 is a CD label; barcodes are printed on rectangular and round labels "
-              "only");
+TEST(LabelCatalogTest, AnUnusableProductSaysWhy) {
+    EXPECT_EQ(FindError(Catalog(), "avery 5931"), "Avery 5931 is a CD label");
 }
 
 TEST(LabelCatalogTest, ClosestNamesAreFewAndNearestFirst) {
