@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "KnownLabelProducts.h"
@@ -71,6 +72,8 @@ const FitCase kFits[] = {
     // Dymo 11352, 25 x 54 mm without a margin: 25 / 212.
     {"Dymo11352Roll", Dymo11352, kEight, 10, {}, {}, 25.0 / 212, 0},
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class FitBarcodeTest : public ::testing::TestWithParam<FitCase> {};
 
@@ -143,6 +146,8 @@ const RefusalCase kRefusals[] = {
      "margin leaves no room"},
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 class FitRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(FitRefusalTest, NamesTheSizesAndTheLargestXdim) {
@@ -155,22 +160,32 @@ TEST_P(FitRefusalTest, NamesTheSizesAndTheLargestXdim) {
     }
 }
 
-// The largest xdim a refusal names is one that fits, in whole dots where there is a
-// resolution.
-TEST_P(FitRefusalTest, TheLargestXdimNamedFits) {
-    const RefusalCase& c = GetParam();
-    const std::string message = c.message;
-    const std::string lead = "the largest xdim that fits is ";
-    const auto at = message.find(lead);
-    if (at == std::string::npos || message.find("less than one dot") != std::string::npos) {
-        GTEST_SKIP() << "no xdim fits";
-    }
-    const double named = std::stod(message.substr(at + lead.size()));
-    EXPECT_NO_THROW(FitBarcode(c.product(), LabelBarcodeModules(kEight), named, c.dpi));
-}
-
 INSTANTIATE_TEST_SUITE_P(Labels, FitRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The largest xdim a refusal names is one that fits, in whole dots where there is a
+// resolution.
+TEST(FitRefusalTest, TheLargestXdimNamedFits) {
+    const std::string lead = "the largest xdim that fits is ";
+    std::size_t tried = 0;
+    for (const RefusalCase& c : kRefusals) {
+        std::string message;
+        try {
+            FitBarcode(c.product(), LabelBarcodeModules(kEight), c.xdim, c.dpi);
+        } catch (const LabelError& error) {
+            message = error.what();
+        }
+        const auto at = message.find(lead);
+        if (at == std::string::npos || message.find("less than one dot") != std::string::npos) {
+            continue; // no xdim fits
+        }
+        const double named = std::stod(message.substr(at + lead.size()));
+        EXPECT_NO_THROW(FitBarcode(c.product(), LabelBarcodeModules(kEight), named, c.dpi))
+            << c.name;
+        ++tried;
+    }
+    EXPECT_EQ(tried, 3u);
+}
 
 TEST(FitBarcodeTest, RefusesMeaninglessRequests) {
     EXPECT_THROW(FitBarcode(Avery5160(), {0, 100}), LabelError);

@@ -88,6 +88,8 @@ const SheetCase kSheets[] = {
     {"Media50x25mm", [] { return MediaLabelProduct("50x25mm"); }, 1, {{0, {0, 0, 50, 25}}}},
 };
 
+void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.name; }
+
 class SheetLabelsTest : public ::testing::TestWithParam<SheetCase> {};
 
 TEST_P(SheetLabelsTest, ReadingOrder) {
@@ -163,6 +165,8 @@ const PlaceCase kPlacements[] = {
     {"RollOneLabelPerPage", Dymo11352, 3, 0, 1, "[0@0][1@0][2@0]"},
     {"NoCodesNoSheets", Avery5160, 0, 4, 2, ""},
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class PlaceCodesTest : public ::testing::TestWithParam<PlaceCase> {};
 

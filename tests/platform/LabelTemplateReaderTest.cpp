@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -308,6 +309,8 @@ const BadTemplate kFaults[] = {
                                                   "equiv=\"1\"/>\n"),
      "FILE:8: ORVANE  1 is described already at FILE:3"},
 };
+
+void PrintTo(const BadTemplate& bad, std::ostream* out) { *out << bad.name; }
 
 class BadTemplateTest : public ::testing::TestWithParam<BadTemplate> {};
 
