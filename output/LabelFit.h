@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "LabelProduct.h"
+#include "LabelSheet.h"
+
+// The quiet zone on each side of a barcode on a label, in narrow bars: what scanners want.
+inline constexpr int kLabelQuietZone = 10;
+// The widest narrow bar chosen when none is given (mm): wider bars only cost room.
+inline constexpr double kLargestLabelXdim = 0.25;
+
+// A barcode's size in narrow bars (modules), quiet zones included.
+struct BarcodeModules {
+    long width = 0;
+    long height = 0;
+    friend bool operator==(const BarcodeModules&, const BarcodeModules&) = default;
+};
+
+// The barcode of a symbol of `characters` characters (start and stop included), with
+// `quietZone` narrow bars of white on each side.
+BarcodeModules LabelBarcodeModules(std::size_t characters, int quietZone = kLabelQuietZone);
+
+// How a barcode is printed on each label of a product.
+struct BarcodeFit {
+    BarcodeModules modules;
+    double xdim = 0;   // the narrow bar, mm
+    double width = 0;  // mm, quiet zones included
+    double height = 0; // mm
+    int dpi = 0;       // the printer's resolution; 0 when none is known
+    int xdimDots = 0;  // the narrow bar in printer dots, when the resolution is known
+};
+
+// The widest narrow bar (mm) with which the barcode fits inside the label's markup margin:
+// the margin's rectangle for a rectangular label, its circle for a round one.
+double LargestFittingXdim(const LabelProduct& product, BarcodeModules modules);
+
+// The narrow bar for the barcode on the product's labels: `xdim` (mm) if given, else the
+// widest up to kLargestLabelXdim that fits inside the markup margin. Given a printer
+// resolution `dpi`, a whole number of dots: a given xdim rounded to the nearest (at least
+// one), a chosen one rounded down. A LabelError when the barcode does not fit (a given
+// xdim too wide, or less than one dot would be needed) naming the label's size, the size
+// the barcode needs and the largest xdim that fits.
+BarcodeFit FitBarcode(const LabelProduct& product, BarcodeModules modules,
+                      std::optional<double> xdim = std::nullopt,
+                      std::optional<int> dpi = std::nullopt);
+
+// The barcode centred on a label, in millimetres on the page.
+LabelRect BarcodeRect(const LabelRect& label, const BarcodeFit& fit);
+
+// A rectangle in printer dots from the page's top left corner.
+struct DotRect {
+    long x = 0;
+    long y = 0;
+    long width = 0;
+    long height = 0;
+    friend bool operator==(const DotRect&, const DotRect&) = default;
+};
+
+// The barcode centred on a label in printer dots (`fit` has a resolution): its corner on
+// the nearest dot, its size exactly its modules times the narrow bar's dots.
+DotRect BarcodeDotRect(const LabelRect& label, const BarcodeFit& fit);

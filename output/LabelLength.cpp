@@ -1,0 +1,65 @@
+#include "LabelLength.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "LabelError.h"
+
+namespace {
+
+struct Unit {
+    std::string_view name;
+    double mm;
+};
+
+constexpr Unit kUnits[] = {
+    {"in", kMmPerInch}, {"mm", 1.0}, {"cm", 10.0}, {"pt", kMmPerPoint}, {"", kMmPerPoint}};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+double ParseLabelLength(std::string_view text) {
+    const std::string_view written = Trimmed(text);
+    const char* begin = written.data();
+    const char* end = written.data() + written.size();
+    double value = 0;
+    const auto [rest, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || !std::isfinite(value)) {
+        throw LabelError(Quoted(text) + " is not a length");
+    }
+    const std::string_view unit = Trimmed({rest, static_cast<std::size_t>(end - rest)});
+    for (const Unit& known : kUnits) {
+        if (unit == known.name) {
+            return value * known.mm;
+        }
+    }
+    throw LabelError(Quoted(text) + ": unknown unit " + Quoted(unit) +
+                     " (in, mm, cm, pt, or none for points)");
+}
+
+std::string FormatMm(double mm, int decimals) {
+    // Lengths come from decimal numbers: 66.675 stands for itself, not for the nearest
+    // double below it, and is shown as 66.68. to_chars, unlike printf, writes a decimal
+    // point whatever the locale.
+    const double nudged = mm + std::copysign(1e-9, mm);
+    char text[64];
+    const auto written =
+        std::to_chars(text, text + sizeof text, nudged, std::chars_format::fixed, decimals);
+    std::string result(text, written.ptr);
+    if (result.find('.') != std::string::npos) {
+        result.erase(result.find_last_not_of('0') + 1);
+        if (result.back() == '.') {
+            result.pop_back();
+        }
+    }
+    return result == "-0" ? "0" : result;
+}

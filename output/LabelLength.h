@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Lengths as label template files and the media option write them: a number and a unit,
+// "in", "mm", "cm" or "pt", a bare number meaning points (1/72 inch).
+
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr double kMmPerPoint = kMmPerInch / 72.0;
+
+// The length in millimetres; a LabelError saying what is wrong with the text otherwise.
+// Negative lengths are read as written; callers that cannot use them refuse them.
+double ParseLabelLength(std::string_view text);
+
+// A length for a message, in millimetres with at most `decimals` decimals, no trailing
+// zeros: "66.68", "25.4", "3".
+std::string FormatMm(double mm, int decimals = 2);
