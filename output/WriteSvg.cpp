@@ -1,0 +1,100 @@
+#include "WriteSvg.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "OutputFile.h"
+#include "VectorBarcode.h"
+
+namespace {
+
+void AppendInt(std::string& out, std::int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// Millimetres to a tenth of a micrometre, without trailing zeros: "53.25", "13.3125", "25".
+void AppendMillimetres(std::string& out, double mm) {
+    char digits[32];
+    std::string_view text(
+        digits, std::to_chars(digits, digits + sizeof digits, mm, std::chars_format::fixed, 4).ptr);
+    if (text.find('.') != std::string_view::npos) {
+        text = text.substr(0, text.find_last_not_of('0') + 1);
+        if (text.ends_with('.')) {
+            text.remove_suffix(1);
+        }
+    }
+    out.append(text);
+    out.append("mm");
+}
+
+void AppendHexByte(std::string& out, std::uint8_t value) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    out.push_back(kHex[value >> 4]);
+    out.push_back(kHex[value & 15]);
+}
+
+// The title as XML text: markup characters escaped; bytes outside printable ASCII, which
+// would not make valid UTF-8 or XML for certain, shown as '?'.
+void AppendText(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out.append("&amp;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        default:
+            out.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+        }
+    }
+}
+
+} // namespace
+
+void WriteSvg(OutputFile& file, const VectorBarcode& barcode) {
+    std::string svg;
+    svg.reserve(400 + barcode.bars.size() * 48 + barcode.title.size());
+    svg.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+    AppendMillimetres(svg, barcode.WidthMm());
+    svg.append("\" height=\"");
+    AppendMillimetres(svg, barcode.HeightMm());
+    svg.append("\" viewBox=\"0 0 ");
+    AppendInt(svg, barcode.width);
+    svg.push_back(' ');
+    AppendInt(svg, barcode.height);
+    // Edges on whole pixels, never blurred by anti-aliasing.
+    svg.append("\" shape-rendering=\"crispEdges\">\n");
+    if (!barcode.title.empty()) {
+        svg.append("<title>");
+        AppendText(svg, barcode.title);
+        svg.append("</title>\n");
+    }
+    const PaletteEntry bar = PaletteEntryOf(barcode.color);
+    svg.append("<g fill=\"#");
+    AppendHexByte(svg, bar.red);
+    AppendHexByte(svg, bar.green);
+    AppendHexByte(svg, bar.blue);
+    svg.append("\">\n");
+    for (const BarRect& rect : barcode.bars) {
+        svg.append("<rect x=\"");
+        AppendInt(svg, rect.x);
+        svg.append("\" y=\"");
+        AppendInt(svg, rect.y);
+        svg.append("\" width=\"");
+        AppendInt(svg, rect.width);
+        svg.append("\" height=\"");
+        AppendInt(svg, rect.height);
+        svg.append("\"/>\n");
+    }
+    svg.append("</g>\n</svg>\n");
+    file.Write(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size());
+}
