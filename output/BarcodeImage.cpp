@@ -29,21 +29,19 @@ void SetLight(std::uint8_t* row, int from, int count) {
     }
 }
 
-// Makes one image row from a symbol row: the left quiet zone, each run of the symbol's
-// pixels `scale` times as long, the right quiet zone.
+// Makes one image row from a symbol row: the left quiet zone, each symbol pixel `scale`
+// pixels wide, the right quiet zone. The row is zero (dark); the light stretches between
+// the dark runs, quiet zones included, are set.
 void ScaleRow(const std::uint8_t* source, int sourceWidth, ImageGeometry geometry,
               std::uint8_t* row) {
     const int scale = geometry.scale;
     const int quiet = geometry.quietZone * scale;
-    SetLight(row, 0, quiet);
-    for (int x = 0; x < sourceWidth;) {
-        const int end = RunEnd(source, sourceWidth, x);
-        if (IsLightPixel(source, x)) {
-            SetLight(row, quiet + x * scale, (end - x) * scale);
-        }
-        x = end;
-    }
-    SetLight(row, quiet + sourceWidth * scale, quiet);
+    int lightFrom = 0; // image pixel where the light stretch in progress began
+    ForEachDarkRun(source, sourceWidth, [&](int begin, int end) {
+        SetLight(row, lightFrom, quiet + begin * scale - lightFrom);
+        lightFrom = quiet + end * scale;
+    });
+    SetLight(row, lightFrom, 2 * quiet + sourceWidth * scale - lightFrom);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VectorBarcode.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -11,29 +12,36 @@ std::vector<BarRect> MergedBarRects(const MonoBits& bits) {
     std::vector<BarRect> done;
     std::vector<BarRect> open; // reaching down to the row above, left to right
     std::vector<BarRect> next;
-    const int width = bits.Width();
+    done.reserve(512); // a 20-character symbol has about 300
+    const auto stride = static_cast<std::size_t>(bits.Stride());
+    const std::uint8_t* above = nullptr;
     for (int y = 0; y < bits.Height(); ++y) {
         // MonoBits rows are bottom-up.
         const std::uint8_t* row =
-            bits.Bits() + static_cast<std::size_t>(bits.Height() - 1 - y) * bits.Stride();
-        std::size_t above = 0;
-        for (int x = 0; x < width;) {
-            const int end = RunEnd(row, width, x);
-            if (!IsLightPixel(row, x)) {
-                while (above < open.size() && open[above].x < x) {
-                    done.push_back(open[above++]);
-                }
-                if (above < open.size() && open[above].x == x && open[above].width == end - x) {
-                    BarRect& grown = open[above++];
-                    ++grown.height;
-                    next.push_back(grown);
-                } else {
-                    next.push_back({x, y, end - x, 1});
-                }
+            bits.Bits() + static_cast<std::size_t>(bits.Height() - 1 - y) * stride;
+        // Most rows repeat the one above (the bars run down the symbol): every run goes on.
+        if (above != nullptr && std::memcmp(row, above, stride) == 0) {
+            for (BarRect& rect : open) {
+                ++rect.height;
             }
-            x = end;
+            continue;
         }
-        done.insert(done.end(), open.begin() + static_cast<std::ptrdiff_t>(above), open.end());
+        above = row;
+        std::size_t matched = 0; // the open rectangles before this are decided
+        ForEachDarkRun(row, bits.Width(), [&](int begin, int end) {
+            while (matched < open.size() && open[matched].x < begin) {
+                done.push_back(open[matched++]);
+            }
+            if (matched < open.size() && open[matched].x == begin &&
+                open[matched].width == end - begin) {
+                BarRect& grown = open[matched++];
+                ++grown.height;
+                next.push_back(grown);
+            } else {
+                next.push_back({begin, y, end - begin, 1});
+            }
+        });
+        done.insert(done.end(), open.begin() + static_cast<std::ptrdiff_t>(matched), open.end());
         open.swap(next);
         next.clear();
     }

@@ -1,9 +1,11 @@
 #include "WriteSvg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "OutputFile.h"
 #include "VectorBarcode.h"
@@ -57,11 +59,32 @@ void AppendText(std::string& out, std::string_view text) {
     }
 }
 
+// Appends one `<rect x=".." y=".." width=".." height=".."/>` line per rectangle, written
+// straight into room made for the longest possible lines.
+void AppendRects(std::string& out, const std::vector<BarRect>& rects) {
+    constexpr std::string_view kParts[] = {"<rect x=\"", "\" y=\"", "\" width=\"", "\" height=\""};
+    constexpr std::string_view kEnd = "\"/>\n";
+    constexpr std::size_t kLongest = 9 + 5 + 9 + 10 + 4 + 4 * 11; // parts, end, four numbers
+    const std::size_t start = out.size();
+    out.resize(start + rects.size() * kLongest);
+    char* at = out.data() + start;
+    char* const end = out.data() + out.size();
+    for (const BarRect& rect : rects) {
+        const std::int32_t numbers[] = {rect.x, rect.y, rect.width, rect.height};
+        for (int i = 0; i < 4; ++i) {
+            at = std::copy(kParts[i].begin(), kParts[i].end(), at);
+            at = std::to_chars(at, end, numbers[i]).ptr;
+        }
+        at = std::copy(kEnd.begin(), kEnd.end(), at);
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 } // namespace
 
 void WriteSvg(OutputFile& file, const VectorBarcode& barcode) {
     std::string svg;
-    svg.reserve(400 + barcode.bars.size() * 48 + barcode.title.size());
+    svg.reserve(400 + barcode.bars.size() * 81 + barcode.title.size() * 5);
     svg.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
     AppendMillimetres(svg, barcode.WidthMm());
@@ -84,17 +107,7 @@ void WriteSvg(OutputFile& file, const VectorBarcode& barcode) {
     AppendHexByte(svg, bar.green);
     AppendHexByte(svg, bar.blue);
     svg.append("\">\n");
-    for (const BarRect& rect : barcode.bars) {
-        svg.append("<rect x=\"");
-        AppendInt(svg, rect.x);
-        svg.append("\" y=\"");
-        AppendInt(svg, rect.y);
-        svg.append("\" width=\"");
-        AppendInt(svg, rect.width);
-        svg.append("\" height=\"");
-        AppendInt(svg, rect.height);
-        svg.append("\"/>\n");
-    }
+    AppendRects(svg, barcode.bars);
     svg.append("</g>\n</svg>\n");
     file.Write(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size());
 }
