@@ -4,7 +4,7 @@ class OutputFile;
 struct VectorBarcode;
 
 // Writes the barcode as a PDF document: one page exactly its size, its quiet zones
-// included, the bars as filled vector rectangles, the title the document's title. The
+// included, filled white, the bars as filled vector rectangles, the title the document's title. The
 // real one draws through Qt (platform/QtPdfWriter), which output/ cannot use itself.
 class PdfWriter {
 public:

@@ -101,6 +101,14 @@ void WriteSvg(OutputFile& file, const VectorBarcode& barcode) {
         AppendText(svg, barcode.title);
         svg.append("</title>\n");
     }
+    // A white page under the bars: quiet zones and gaps must stay light wherever the image
+    // goes, and converters such as rsvg-convert otherwise leave them transparent, which
+    // readers then take for black.
+    svg.append("<rect width=\"");
+    AppendInt(svg, barcode.width);
+    svg.append("\" height=\"");
+    AppendInt(svg, barcode.height);
+    svg.append("\" fill=\"#ffffff\"/>\n");
     const PaletteEntry bar = PaletteEntryOf(barcode.color);
     svg.append("<g fill=\"#");
     AppendHexByte(svg, bar.red);

@@ -56,6 +56,9 @@ QByteArray DrawPage(const VectorBarcode& barcode, int pageWidth, int pageHeight)
     const PaletteEntry bar = PaletteEntryOf(barcode.color);
     const QColor color(bar.red, bar.green, bar.blue);
     const double unitsPerPixel = barcode.pixelMm / 25.4 * kResolution;
+    // White under the bars, so that the quiet zones stay light wherever the page is placed.
+    painter.fillRect(QRectF(0, 0, barcode.width * unitsPerPixel, barcode.height * unitsPerPixel),
+                     Qt::white);
     for (const BarRect& rect : barcode.bars) {
         painter.fillRect(QRectF(rect.x * unitsPerPixel, rect.y * unitsPerPixel,
                                 rect.width * unitsPerPixel, rect.height * unitsPerPixel),

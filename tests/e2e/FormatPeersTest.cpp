@@ -51,9 +51,9 @@ std::string CheckAndRender(const TempFolder& folder, const std::string& path, Im
         const ProcessResult lint = RunProcess({"xmllint", "--noout", path});
         EXPECT_EQ(lint.exitCode, 0) << lint.err;
         EXPECT_EQ(lint.err, "");
+        // No background colour given: the file's own white page must show.
         const ProcessResult render =
-            RunProcess({"rsvg-convert", "--dpi-x", dpiText, "--dpi-y", dpiText,
-                        "--background-color", "white", "-o", png, path});
+            RunProcess({"rsvg-convert", "--dpi-x", dpiText, "--dpi-y", dpiText, "-o", png, path});
         EXPECT_EQ(render.exitCode, 0) << render.err;
         return png;
     }

@@ -28,6 +28,7 @@ TEST(WriteSvg, OneRectPerBarInTheBarColour) {
               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"11mm\" "
               "height=\"25mm\" viewBox=\"0 0 44 100\" shape-rendering=\"crispEdges\">\n"
               "<title>42</title>\n"
+              "<rect width=\"44\" height=\"100\" fill=\"#ffffff\"/>\n"
               "<g fill=\"#00a500\">\n" // the green of the BMP palette
               "<rect x=\"10\" y=\"0\" width=\"1\" height=\"75\"/>\n"
               "<rect x=\"12\" y=\"0\" width=\"2\" height=\"75\"/>\n"

@@ -84,7 +84,8 @@ TEST(QtPdfWriter, OnePageOfTheBarcodesSizeWithItsBarsAndTitle) {
         EXPECT_NEAR(box.urx - box.llx, barcode.WidthMm() * pointsPerMm, 1e-4) << c.code;
         EXPECT_NEAR(box.ury - box.lly, barcode.HeightMm() * pointsPerMm, 1e-4) << c.code;
         EXPECT_EQ(pdf.Title(), c.code);
-        EXPECT_EQ(CountRectangles(Contents(pages[0])), static_cast<int>(barcode.bars.size()))
+        // The white page, then the bars.
+        EXPECT_EQ(CountRectangles(Contents(pages[0])), 1 + static_cast<int>(barcode.bars.size()))
             << c.code;
     }
 }
