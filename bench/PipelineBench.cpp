@@ -13,8 +13,13 @@
 #include "barcode/MonoBits.h"
 #include "barcode/TintBars.h"
 #include "output/BarcodeBmp.h"
+#include "output/BarcodeImage.h"
+#include "output/BarcodeImageFile.h"
 #include "output/OutputFile.h"
+#include "output/VectorBarcode.h"
 #include "output/WriteMonoBmp.h"
+#include "output/WritePng.h"
+#include "output/WriteSvg.h"
 
 namespace {
 
@@ -173,5 +178,85 @@ void BM_WriteMonoBmp(benchmark::State& state) {
     SetCounters(state, symbol, BarColor::Blue);
 }
 BENCHMARK(BM_WriteMonoBmp)->ArgName("chars")->Arg(20);
+
+// The whole road from a code to the bytes of its file in another format, through the one
+// dispatch, beside BM_Pipeline's BMP: at scale 1 without a quiet zone, and at scale 3 with a
+// quiet zone of 10 (SVG: the quiet zone only).
+void PipelineInFormat(benchmark::State& state, ImageFormat format) {
+    const CCode39Symbol model = SymbolOf(static_cast<int>(state.range(0)));
+    const std::string code = CodeOf(model);
+    ImageOptions options;
+    options.format = format;
+    options.color = BarColor::Red;
+    options.size.geometry = {static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+    if (IsVectorFormat(format)) {
+        options.size.geometry.scale = 1;
+    }
+    options.title = code;
+    MemoryFile file;
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(model.Asterisks());
+    for (auto _ : state) {
+        file.Clear();
+        symbol.SetText(code.c_str());
+        WriteBarcodeImage(file, symbol, options, nullptr);
+        benchmark::DoNotOptimize(file.Bytes().data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Red);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Bytes().size()));
+}
+
+void BM_PipelineBmpScaled(benchmark::State& state) { PipelineInFormat(state, ImageFormat::Bmp); }
+void BM_PipelinePng(benchmark::State& state) { PipelineInFormat(state, ImageFormat::Png); }
+void BM_PipelineSvg(benchmark::State& state) { PipelineInFormat(state, ImageFormat::Svg); }
+BENCHMARK(BM_PipelineBmpScaled)->ArgNames({"chars", "scale", "quiet"})->Args({20, 3, 10});
+BENCHMARK(BM_PipelinePng)
+    ->ArgNames({"chars", "scale", "quiet"})
+    ->Args({20, 1, 0})
+    ->Args({20, 3, 10});
+BENCHMARK(BM_PipelineSvg)
+    ->ArgNames({"chars", "scale", "quiet"})
+    ->Args({20, 1, 0})
+    ->Args({20, 1, 10});
+
+// The writers alone from captured rows, beside BM_WriteMonoBmp.
+void BM_WritePng(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    const MemorySurface surface = DrawnSurface(symbol, BarColor::Blue);
+    MonoBits bits;
+    bits.Allocate(symbol.Length());
+    CaptureMonoBits(surface, bits);
+    const BarcodeImage image(bits, {});
+    MemoryFile file;
+    for (auto _ : state) {
+        file.Clear();
+        WritePng(file, image, BarColor::Blue, std::nullopt);
+        benchmark::DoNotOptimize(file.Bytes().data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Blue);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Bytes().size()));
+}
+BENCHMARK(BM_WritePng)->ArgName("chars")->Arg(20);
+
+// The bar rectangles and the SVG text.
+void BM_WriteSvg(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    const MemorySurface surface = DrawnSurface(symbol, BarColor::Blue);
+    MonoBits bits;
+    bits.Allocate(symbol.Length());
+    CaptureMonoBits(surface, bits);
+    MemoryFile file;
+    for (auto _ : state) {
+        file.Clear();
+        WriteSvg(file, MakeVectorBarcode(bits, 10, 0.25, BarColor::Blue, "code"));
+        benchmark::DoNotOptimize(file.Bytes().data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Blue);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Bytes().size()));
+}
+BENCHMARK(BM_WriteSvg)->ArgName("chars")->Arg(20);
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "barcode/MonoBits.h"
 #include "barcode/TintBars.h"
 
-void WriteBarcodeBmp(OutputFile& file, const CCode39Symbol& symbol, BarColor color) {
+void CaptureBarcode(const CCode39Symbol& symbol, BarColor color, MonoBits& bits) {
     const int length = symbol.Length();
     if (length == 0) {
         throw std::invalid_argument("empty symbol");
@@ -19,10 +19,14 @@ void WriteBarcodeBmp(OutputFile& file, const CCode39Symbol& symbol, BarColor col
     symbol.Draw(surface);
     TintBars(surface, length, color);
 
-    MonoBits bits;
     if (!bits.Allocate(length)) {
         throw std::bad_alloc();
     }
     CaptureMonoBits(surface, bits);
+}
+
+void WriteBarcodeBmp(OutputFile& file, const CCode39Symbol& symbol, BarColor color) {
+    MonoBits bits;
+    CaptureBarcode(symbol, color, bits);
     WriteMonoBmp(file, bits, color);
 }

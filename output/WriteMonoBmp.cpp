@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "BarcodeImage.h"
 #include "OutputFile.h"
 #include "barcode/MonoBits.h"
 
@@ -20,20 +21,21 @@ void Put32(std::uint8_t* at, std::uint32_t value) {
     Put16(at + 2, value >> 16);
 }
 
-} // namespace
-
-void WriteMonoBmp(OutputFile& file, const MonoBits& bits, BarColor color) {
+// The file of width x height pixels whose rows, bottom-up and padded to 4 bytes, are the
+// `size` bytes at `rows`.
+void WriteBmp(OutputFile& file, std::int32_t width, std::int32_t height, const std::uint8_t* rows,
+              std::size_t size, BarColor color) {
     std::array<std::uint8_t, kFileHeaderSize> fileHeader{'B', 'M'};
-    Put32(&fileHeader[2], static_cast<std::uint32_t>(kBmpHeadersSize + bits.Size())); // bfSize
-    Put32(&fileHeader[10], kBmpHeadersSize);                                            // bfOffBits
+    Put32(&fileHeader[2], static_cast<std::uint32_t>(kBmpHeadersSize + size)); // bfSize
+    Put32(&fileHeader[10], kBmpHeadersSize);                                   // bfOffBits
 
     std::array<std::uint8_t, kInfoHeaderSize> infoHeader{};
-    Put32(&infoHeader[0], kInfoHeaderSize);                             // biSize
-    Put32(&infoHeader[4], static_cast<std::uint32_t>(bits.Width()));    // biWidth
-    Put32(&infoHeader[8], static_cast<std::uint32_t>(bits.Height()));   // biHeight, bottom-up
-    Put16(&infoHeader[12], 1);                                          // biPlanes
-    Put16(&infoHeader[14], 1);                                          // biBitCount
-    Put32(&infoHeader[32], 2);                                          // biClrUsed
+    Put32(&infoHeader[0], kInfoHeaderSize);                    // biSize
+    Put32(&infoHeader[4], static_cast<std::uint32_t>(width));  // biWidth
+    Put32(&infoHeader[8], static_cast<std::uint32_t>(height)); // biHeight, bottom-up
+    Put16(&infoHeader[12], 1);                                 // biPlanes
+    Put16(&infoHeader[14], 1);                                 // biBitCount
+    Put32(&infoHeader[32], 2);                                 // biClrUsed
 
     const PaletteEntry bar = PaletteEntryOf(color);
     const std::array<std::uint8_t, 8> colorTable{bar.blue, bar.green, bar.red, bar.reserved,
@@ -42,5 +44,15 @@ void WriteMonoBmp(OutputFile& file, const MonoBits& bits, BarColor color) {
     file.Write(fileHeader.data(), fileHeader.size());
     file.Write(infoHeader.data(), infoHeader.size());
     file.Write(colorTable.data(), colorTable.size());
-    file.Write(bits.Bits(), bits.Size());
+    file.Write(rows, size);
+}
+
+} // namespace
+
+void WriteMonoBmp(OutputFile& file, const MonoBits& bits, BarColor color) {
+    WriteBmp(file, bits.Width(), bits.Height(), bits.Bits(), bits.Size(), color);
+}
+
+void WriteMonoBmp(OutputFile& file, const BarcodeImage& image, BarColor color) {
+    WriteBmp(file, image.Width(), image.Height(), image.Bits(), image.Size(), color);
 }

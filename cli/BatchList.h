@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Batch lists as editors and spreadsheets write them. Each helper works on one line that
+// has already been read, whatever reads it.
+
+// The list's first line without a UTF-8 byte-order mark at its start.
+std::string_view WithoutByteOrderMark(std::string_view firstLine);
+
+// The text without the blanks and tabs around it, and without the carriage return that
+// ends a line of a CRLF file.
+std::string_view TrimBlanks(std::string_view text);
+
+// A field taken from a line, or why the line has none.
+struct FieldResult {
+    std::optional<std::string> field;
+    std::string error; // "has 2 fields, no field 3"
+};
+
+// Takes the Nth field (from 1) of the lines of a CSV list. The fields are separated by
+// tabs, semicolons or commas: the first line that has one of them outside quotes decides
+// which, in that order (a tab-separated line may hold commas in its fields, and a list
+// with semicolons decimal commas), and the rest of the list keeps it. A field may stand
+// in double quotes, inside which "" is one quote and separators are text; blanks and tabs
+// around a field are not part of it.
+class CsvColumn {
+public:
+    explicit CsvColumn(int column);
+
+    FieldResult Take(std::string_view line);
+
+private:
+    int m_column;
+    char m_separator = '\0'; // none found yet
+};
+
+// How --name names a batch's files: literal text with {code} and {line} (the list's line
+// number) in it, the format's extension added. It never names a file outside the folder.
+class NamePattern {
+public:
+    // The pattern, or why it is refused: empty, a '/' or NUL in it, an unknown {...}, or
+    // neither placeholder (all files would get one name).
+    struct Parsed;
+    static Parsed Parse(std::string_view pattern);
+
+    // The file name for a code and its line, with the extension (".png"). Refused, with
+    // the reason, when it would be empty, "." or "..", or hold a '/' or NUL.
+    FieldResult FileName(std::string_view code, long line, std::string_view extension) const;
+
+private:
+    explicit NamePattern(std::string pattern) : m_pattern(std::move(pattern)) {}
+    std::string m_pattern;
+};
+
+struct NamePattern::Parsed {
+    std::optional<NamePattern> pattern;
+    std::string error; // "--name must not contain '/': ..."
+};
+
+// The default pattern: the code.
+inline constexpr std::string_view kDefaultNamePattern = "{code}";
+
+// Remembers the codes of a list and the line where each first came.
+class DuplicateCodes {
+public:
+    // The line where `code` came first, or nothing when this is its first time (it is then
+    // remembered with `line`).
+    std::optional<long> Check(const std::string& code, long line);
+
+private:
+    std::unordered_map<std::string, long> m_firstLines;
+};
+
+// The message for a repeated code: "duplicate of line K".
+std::string DuplicateMessage(long firstLine);

@@ -1,0 +1,85 @@
+#include "BarcodeImage.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "PixelRuns.h"
+#include "barcode/MonoBits.h"
+
+namespace {
+
+// Sets `count` pixels of a zeroed row to light, from pixel `from` on.
+void SetLight(std::uint8_t* row, int from, int count) {
+    if (count <= 0) {
+        return;
+    }
+    const int end = from + count;
+    const int firstWhole = (from + 7) / 8;
+    const int lastWhole = end / 8; // one past the last whole byte
+    if (firstWhole > lastWhole) {  // inside one byte
+        row[from / 8] |= static_cast<std::uint8_t>((0xFFu >> (from % 8)) & ~(0xFFu >> (end % 8)));
+        return;
+    }
+    if (from % 8 != 0) {
+        row[from / 8] |= static_cast<std::uint8_t>(0xFFu >> (from % 8));
+    }
+    std::memset(row + firstWhole, 0xFF, static_cast<std::size_t>(lastWhole - firstWhole));
+    if (end % 8 != 0) {
+        row[lastWhole] |= static_cast<std::uint8_t>(~(0xFFu >> (end % 8)));
+    }
+}
+
+// Makes one image row from a symbol row: the left quiet zone, each symbol pixel `scale`
+// pixels wide, the right quiet zone. The row is zero (dark); the light stretches between
+// the dark runs, quiet zones included, are set.
+void ScaleRow(const std::uint8_t* source, int sourceWidth, ImageGeometry geometry,
+              std::uint8_t* row) {
+    const int scale = geometry.scale;
+    const int quiet = geometry.quietZone * scale;
+    int lightFrom = 0; // image pixel where the light stretch in progress began
+    ForEachDarkRun(source, sourceWidth, [&](int begin, int end) {
+        SetLight(row, lightFrom, quiet + begin * scale - lightFrom);
+        lightFrom = quiet + end * scale;
+    });
+    SetLight(row, lightFrom, 2 * quiet + sourceWidth * scale - lightFrom);
+}
+
+} // namespace
+
+BarcodeImage::BarcodeImage(const MonoBits& bits, ImageGeometry geometry) {
+    if (geometry.scale < 1 || geometry.scale > kMaxScale) {
+        throw std::invalid_argument("scale out of range");
+    }
+    if (geometry.quietZone < 0 || geometry.quietZone > kMaxQuietZone) {
+        throw std::invalid_argument("quiet zone out of range");
+    }
+    if (geometry == ImageGeometry{}) {
+        m_width = bits.Width();
+        m_height = bits.Height();
+        m_stride = bits.Stride();
+        m_bits = bits.Bits();
+        return;
+    }
+    const int scale = geometry.scale;
+    m_width = (bits.Width() + 2 * geometry.quietZone) * scale;
+    m_height = bits.Height() * scale;
+    m_stride = (m_width + 31) / 32 * 4;
+    m_ownRows.reset(new std::uint8_t[Size()]()); // zero: dark, and the padding
+    m_bits = m_ownRows.get();
+
+    const auto stride = static_cast<std::size_t>(m_stride);
+    const auto sourceStride = static_cast<std::size_t>(bits.Stride());
+    for (int k = 0; k < bits.Height(); ++k) {
+        const std::uint8_t* source = bits.Bits() + k * sourceStride;
+        std::uint8_t* first = m_ownRows.get() + static_cast<std::size_t>(k * scale) * stride;
+        // Most rows of a barcode repeat the one before (the bars run down the symbol).
+        if (k > 0 && std::memcmp(source, source - sourceStride, sourceStride) == 0) {
+            std::memcpy(first, first - stride, stride);
+        } else {
+            ScaleRow(source, bits.Width(), geometry, first);
+        }
+        for (int copy = 1; copy < scale; ++copy) {
+            std::memcpy(first + copy * stride, first, stride);
+        }
+    }
+}

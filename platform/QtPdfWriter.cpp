@@ -1,0 +1,112 @@
+#include "QtPdfWriter.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRectF>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "output/EncodeError.h"
+#include "output/OutputFile.h"
+#include "output/VectorBarcode.h"
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+// Device units of the PDF drawing per inch; the rectangles go into the file as decimal
+// numbers, so this sets no limit on where they lie.
+constexpr int kResolution = 1200;
+
+// The smallest whole-point page that holds `mm` millimetres.
+int WholePoints(double mm) { return std::max(1, static_cast<int>(std::ceil(mm * kPointsPerMm))); }
+
+// Draws the bars on a page of whole points, its top-left corner the barcode's.
+QByteArray DrawPage(const VectorBarcode& barcode, int pageWidth, int pageHeight) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kResolution);
+    writer.setPageSize(QPageSize(QSize(pageWidth, pageHeight), QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QString::fromStdString(barcode.title));
+    writer.setCreator(QStringLiteral("Orvane"));
+
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        throw EncodeError("Qt could not start the PDF page");
+    }
+    const PaletteEntry bar = PaletteEntryOf(barcode.color);
+    const QColor color(bar.red, bar.green, bar.blue);
+    const double unitsPerPixel = barcode.pixelMm / 25.4 * kResolution;
+    // White under the bars, so that the quiet zones stay light wherever the page is placed.
+    painter.fillRect(QRectF(0, 0, barcode.width * unitsPerPixel, barcode.height * unitsPerPixel),
+                     Qt::white);
+    for (const BarRect& rect : barcode.bars) {
+        painter.fillRect(QRectF(rect.x * unitsPerPixel, rect.y * unitsPerPixel,
+                                rect.width * unitsPerPixel, rect.height * unitsPerPixel),
+                         color);
+    }
+    if (!painter.end()) {
+        throw EncodeError("Qt could not finish the PDF page");
+    }
+    return bytes;
+}
+
+// Qt's document with its page cut to width x height points from its top-left corner.
+// Qt's drawing places the top of the page at the top of the whole-point page.
+std::shared_ptr<Buffer> CutPage(const QByteArray& document, double width, double height,
+                                int pageHeight) {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("page", document.constData(), static_cast<std::size_t>(document.size()));
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    if (pages.size() != 1) {
+        throw EncodeError("Qt made a PDF document of " + std::to_string(pages.size()) + " pages");
+    }
+    pages.front().getObjectHandle().replaceKey(
+        "/MediaBox", QPDFObjectHandle::newFromRectangle(
+                         QPDFObjectHandle::Rectangle(0, pageHeight - height, width, pageHeight)));
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.write();
+    return writer.getBufferSharedPointer();
+}
+
+} // namespace
+
+void QtPdfWriter::WritePdf(OutputFile& file, const VectorBarcode& barcode) {
+    const double width = barcode.WidthMm() * kPointsPerMm;
+    const double height = barcode.HeightMm() * kPointsPerMm;
+    const int pageHeight = WholePoints(barcode.HeightMm());
+    std::shared_ptr<Buffer> document;
+    try {
+        document = CutPage(DrawPage(barcode, WholePoints(barcode.WidthMm()), pageHeight), width,
+                           height, pageHeight);
+    } catch (const EncodeError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw EncodeError(std::string("cannot make the PDF page: ") + error.what());
+    }
+    file.Write(document->getBuffer(), document->getSize());
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ImageDecode.h"
+#include "MemoryFile.h"
+#include "barcode/MonoBits.h"
+#include "output/BarcodeImage.h"
+#include "output/WriteMonoBmp.h"
+
+namespace {
+
+// A one-character MonoBits whose rows are all `body` but the top one, which is `top`.
+void FillPattern(MonoBits& bits, const std::array<std::uint8_t, 3>& body,
+                 const std::array<std::uint8_t, 3>& top) {
+    ASSERT_TRUE(bits.Allocate(1));
+    for (int k = 0; k < bits.Height(); ++k) {
+        std::uint8_t* row = bits.Bits() + k * bits.Stride();
+        std::memcpy(row, k == bits.Height() - 1 ? top.data() : body.data(), 3);
+        row[3] = 0;
+    }
+}
+
+constexpr std::array<std::uint8_t, 3> kBody{0b1011'0000, 0b0000'1111, 0b1010'1010};
+constexpr std::array<std::uint8_t, 3> kTop{0xFF, 0x00, 0xFF};
+
+TEST(BarcodeImage, ScaleOneWithoutQuietZoneIsTheRowsThemselves) {
+    MonoBits bits;
+    FillPattern(bits, kBody, kTop);
+    const BarcodeImage image(bits, {});
+    EXPECT_EQ(image.Bits(), bits.Bits());
+    EXPECT_EQ(image.Width(), 24);
+    EXPECT_EQ(image.Height(), 100);
+    EXPECT_EQ(image.Stride(), 4);
+    EXPECT_EQ(image.Size(), bits.Size());
+}
+
+struct GeometryCase {
+    const char* name;
+    ImageGeometry geometry;
+    int width;
+    int stride;
+    std::string body; // every row but the top `scale` ones, with the padding bits
+    std::string top;
+};
+
+// Each expected row: the quiet zone's light pixels, each symbol pixel `scale` times, the
+// quiet zone again, then zero bits up to a multiple of 32.
+const GeometryCase kGeometries[] = {
+    {"QuietZone3",
+     {1, 3},
+     30,
+     4,
+     "111"
+     "101100000000111110101010"
+     "111"
+     "00",
+     "111"
+     "111111110000000011111111"
+     "111"
+     "00"},
+    {"Scale2QuietZone1",
+     {2, 1},
+     52,
+     8,
+     "11"
+     "110011110000000000000000111111111100110011001100"
+     "11"
+     "000000000000",
+     "11"
+     "111111111111111100000000000000001111111111111111"
+     "11"
+     "000000000000"},
+    {"Scale3",
+     {3, 0},
+     72,
+     12,
+     "111000111111000000000000000000000000111111111111111000111000111000111000"
+     "000000000000000000000000",
+     "111111111111111111111111000000000000000000000000111111111111111111111111"
+     "000000000000000000000000"},
+};
+
+class BarcodeImageGeometry : public testing::TestWithParam<GeometryCase> {};
+
+TEST_P(BarcodeImageGeometry, ScalesEachPixelAndAddsTheQuietZones) {
+    const GeometryCase& c = GetParam();
+    MonoBits bits;
+    FillPattern(bits, kBody, kTop);
+    const BarcodeImage image(bits, c.geometry);
+    const int scale = c.geometry.scale;
+    ASSERT_EQ(image.Width(), c.width);
+    ASSERT_EQ(image.Height(), 100 * scale);
+    ASSERT_EQ(image.Stride(), c.stride);
+    for (int k = 0; k < image.Height(); ++k) {
+        const bool top = k >= image.Height() - scale;
+        ASSERT_EQ(PixelString(image.Row(k), 8 * image.Stride()), top ? c.top : c.body)
+            << "row " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, BarcodeImageGeometry, testing::ValuesIn(kGeometries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BarcodeImage, RefusesAScaleOrQuietZoneOutsideTheLimits) {
+    MonoBits bits;
+    FillPattern(bits, kBody, kTop);
+    for (const ImageGeometry geometry : {ImageGeometry{0, 0}, ImageGeometry{101, 0},
+                                         ImageGeometry{1, -1}, ImageGeometry{1, 101}}) {
+        EXPECT_THROW(BarcodeImage(bits, geometry), std::invalid_argument)
+            << geometry.scale << " " << geometry.quietZone;
+    }
+    // The largest image allowed is made.
+    const BarcodeImage largest(bits, {kMaxScale, kMaxQuietZone});
+    EXPECT_EQ(largest.Width(), (24 + 2 * kMaxQuietZone) * kMaxScale);
+}
+
+// The BMP of a real symbol's image at scale 1 is WriteMonoBmp's file byte for byte; a larger
+// image gives the same kind of file with its own size and the same colour table.
+TEST(BarcodeImage, BmpOfTheImage) {
+    MonoBits bits;
+    SymbolBits("90210", true, BarColor::Green, bits);
+    MemoryFile rows;
+    WriteMonoBmp(rows, bits, BarColor::Green);
+    MemoryFile same;
+    WriteMonoBmp(same, BarcodeImage(bits, {}), BarColor::Green);
+    EXPECT_EQ(same.Bytes(), rows.Bytes());
+    EXPECT_EQ(same.Blocks(), rows.Blocks());
+
+    MemoryFile larger;
+    const BarcodeImage image(bits, {2, 10});
+    WriteMonoBmp(larger, image, BarColor::Green);
+    const std::vector<std::uint8_t>& bmp = larger.Bytes();
+    ASSERT_EQ(bmp.size(), 62 + image.Size());
+    EXPECT_EQ(Le32(bmp, 2), bmp.size());                           // bfSize
+    EXPECT_EQ(Le32(bmp, 18), static_cast<std::uint32_t>(2 * 188)); // (7 x 24 + 20) x 2
+    EXPECT_EQ(Le32(bmp, 22), 200u);
+    // Apart from the sizes, the headers and colours are the small file's.
+    for (std::size_t i = 0; i < 62; ++i) {
+        const bool size = (i >= 2 && i < 6) || (i >= 18 && i < 26);
+        if (!size) {
+            EXPECT_EQ(bmp[i], rows.Bytes()[i]) << "offset " << i;
+        }
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(bmp.begin() + 62, bmp.end()),
+              std::vector<std::uint8_t>(image.Bits(), image.Bits() + image.Size()));
+}
+
+} // namespace
