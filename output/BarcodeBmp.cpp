@@ -1,28 +1,34 @@
 #include "BarcodeBmp.h"
 
-#include <new>
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 
+#include "OutputFile.h"
 #include "WriteMonoBmp.h"
 #include "barcode/CCode39Symbol.h"
+#include "barcode/ComposeMonoBits.h"
 #include "barcode/Geometry.h"
-#include "barcode/MemorySurface.h"
 #include "barcode/MonoBits.h"
-#include "barcode/TintBars.h"
+
+namespace {
+
+// The largest file: the headers and the rows of kMaxSymbolLength characters.
+constexpr std::size_t kLargestBmp =
+    kBmpHeadersSize + static_cast<std::size_t>(MonoStride(kMaxSymbolLength)) * kGlyphHeight;
+
+} // namespace
 
 void WriteBarcodeBmp(OutputFile& file, const CCode39Symbol& symbol, BarColor color) {
     const int length = symbol.Length();
     if (length == 0) {
         throw std::invalid_argument("empty symbol");
     }
-    MemorySurface surface(kCellWidth * length, kTopRow + kGlyphHeight, kWhite);
-    symbol.Draw(surface);
-    TintBars(surface, length, color);
-
-    MonoBits bits;
-    if (!bits.Allocate(length)) {
-        throw std::bad_alloc();
-    }
-    CaptureMonoBits(surface, bits);
-    WriteMonoBmp(file, bits, color);
+    // The whole file is built in one buffer and written at once.
+    std::array<std::uint8_t, kLargestBmp> bytes;
+    const std::span<std::uint8_t, kBmpHeadersSize> headers(bytes.data(), kBmpHeadersSize);
+    PutMonoBmpHeaders(headers, kCellWidth * length, kGlyphHeight, color);
+    ComposeMonoRows(symbol, length, bytes.data() + kBmpHeadersSize);
+    file.Write(bytes.data(),
+               kBmpHeadersSize + static_cast<std::size_t>(MonoStride(length)) * kGlyphHeight);
 }

@@ -5,8 +5,8 @@
 class CCode39Symbol;
 class OutputFile;
 
-// Writes the BMP file of a non-empty symbol in a colour without a window: the symbol is
-// drawn and tinted on an in-memory surface just large enough for it, captured and
-// written, giving the same bytes as saving it from the dialog. Throws
-// std::invalid_argument for an empty symbol and std::bad_alloc when memory runs out.
+// Writes the BMP file of a non-empty symbol in a colour without a window, in one block:
+// the headers and the rows that ComposeMonoBits builds from the glyphs, the same bytes as
+// saving the symbol from the dialog. Throws std::invalid_argument for an empty symbol;
+// a failing write passes to the caller.
 void WriteBarcodeBmp(OutputFile& file, const CCode39Symbol& symbol, BarColor color);
