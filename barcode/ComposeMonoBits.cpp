@@ -66,18 +66,23 @@ constexpr auto kRowRuns = [] {
     return runs;
 }();
 
-// The first row of every run, for every kind of cell: its three bytes and a fourth, so
-// that a cell is stored with one 4-byte write whose last byte the next cell overwrites.
-using CellBytes = std::array<std::uint8_t, 4>;
+// The first row of every run for every two kinds of cell side by side: their six bytes
+// and two more, so that two cells are stored with one 8-byte write whose last two bytes
+// the next cells overwrite.
 constexpr std::size_t kCellBytes = 3;
 static_assert(kCellWidth == 8 * kCellBytes);
+using PairBytes = std::array<std::uint8_t, 8>;
 
-constexpr auto kRunRows = [] {
-    std::array<std::array<CellBytes, kRunCount>, kCellKinds> rows{};
-    for (int kind = 0; kind < kCellKinds; ++kind) {
-        for (std::size_t run = 0; run < kRowRuns.size(); ++run) {
-            const auto row = CellRow(kind, kRowRuns[run].first);
-            rows[static_cast<std::size_t>(kind)][run] = {row[0], row[1], row[2], 0};
+constexpr auto kPairRows = [] {
+    std::array<std::array<std::array<PairBytes, kRunCount>, kCellKinds>, kCellKinds> rows{};
+    for (int left = 0; left < kCellKinds; ++left) {
+        for (int right = 0; right < kCellKinds; ++right) {
+            for (std::size_t run = 0; run < kRowRuns.size(); ++run) {
+                const auto l = CellRow(left, kRowRuns[run].first);
+                const auto r = CellRow(right, kRowRuns[run].first);
+                rows[static_cast<std::size_t>(left)][static_cast<std::size_t>(right)][run] = {
+                    l[0], l[1], l[2], r[0], r[1], r[2], 0, 0};
+            }
         }
     }
     return rows;
@@ -116,22 +121,30 @@ void ComposeMonoRows(const CCode39Symbol& symbol, int cells, std::uint8_t* rows)
         runRows[run] = rows + static_cast<std::size_t>(kRowRuns[run].first) * stride;
     }
 
-    // The first row of each run, cell by cell from the left. The last cell is stored
-    // with three bytes, which keeps its fourth out of the pad and of the next row.
+    // The first row of each run, two cells at a time from the left. The last one or two
+    // cells are stored with only their bytes, which keeps the pad and the next row clear.
     const int length = std::min(symbol.Length(), cells);
+    const auto kindOf = [&](int i) {
+        return i < length ? kCellKindOf[static_cast<unsigned char>(symbol.Text()[i])] : kBlankCell;
+    };
     const auto store = [&]<std::size_t size>(int i) {
-        const int kind =
-            i < length ? kCellKindOf[static_cast<unsigned char>(symbol.Text()[i])] : kBlankCell;
-        const auto& cell = kRunRows[static_cast<std::size_t>(kind)];
+        const auto& pair =
+            kPairRows[static_cast<std::size_t>(kindOf(i))]
+                     [static_cast<std::size_t>(i + 1 < cells ? kindOf(i + 1) : kBlankCell)];
         const std::size_t at = kCellBytes * static_cast<std::size_t>(i);
         for (std::size_t run = 0; run < kRowRuns.size(); ++run) {
-            std::memcpy(runRows[run] + at, cell[run].data(), size);
+            std::memcpy(runRows[run] + at, pair[run].data(), size);
         }
     };
-    for (int i = 0; i + 1 < cells; ++i) {
-        store.template operator()<sizeof(CellBytes)>(i);
+    int i = 0;
+    for (; i + 2 < cells; i += 2) {
+        store.template operator()<sizeof(PairBytes)>(i);
     }
-    store.template operator()<kCellBytes>(cells - 1);
+    if (cells - i == 2) {
+        store.template operator()<2 * kCellBytes>(i);
+    } else {
+        store.template operator()<kCellBytes>(i);
+    }
 
     // Then each run's pad, and its other rows copied from the first.
     const std::size_t pixelBytes = kCellBytes * static_cast<std::size_t>(cells);
