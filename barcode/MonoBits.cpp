@@ -16,7 +16,7 @@ bool MonoBits::Allocate(int n) {
         return false;
     }
     const std::int32_t width = kCellWidth * n;
-    const std::int32_t stride = (width + 31) / 32 * 4;
+    const std::int32_t stride = MonoStride(n);
     std::unique_ptr<std::uint8_t[]> buffer(
         new (std::nothrow) std::uint8_t[static_cast<std::size_t>(stride) * kGlyphHeight]);
     if (!buffer) {

@@ -4,8 +4,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "Geometry.h"
+
 class BarcodeSurface;
 class MemorySurface;
+
+// The length in bytes of a MonoBits row for n characters: 3 n bytes of pixels, padded
+// with zero bytes to a multiple of 4.
+constexpr std::int32_t MonoStride(int n) { return (kCellWidth * n + 31) / 32 * 4; }
 
 // The barcode of n characters as packed black-and-white rows: the pixel data of a
 // bottom-up 1 bit per pixel bitmap. Row k holds surface row 100 - k; the leftmost pixel

@@ -1,5 +1,6 @@
 // The windowless pipeline in memory, whole and by stage: how long one barcode takes
-// from its text to the bytes of its BMP file, with no file system involved.
+// from its text to the bytes of its BMP file, with no file system involved. Two routes:
+// the direct composer that orvane-cli takes, and the surface route of the dialog.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "barcode/BarColor.h"
 #include "barcode/CCode39Symbol.h"
+#include "barcode/ComposeMonoBits.h"
 #include "barcode/Geometry.h"
 #include "barcode/MemorySurface.h"
 #include "barcode/MonoBits.h"
@@ -20,6 +22,7 @@
 #include "output/WriteMonoBmp.h"
 #include "output/WritePng.h"
 #include "output/WriteSvg.h"
+#include "tests/barcode/SurfaceRoute.h"
 
 namespace {
 
@@ -67,8 +70,8 @@ void SetCounters(benchmark::State& state, const CCode39Symbol& symbol, BarColor 
     state.SetItemsProcessed(state.iterations());
 }
 
-// SetText, MemorySurface, Draw, TintBars, Allocate, CaptureMonoBits and WriteMonoBmp:
-// the whole road from a code to its file's bytes.
+// SetText and WriteBarcodeBmp (the headers and the composed rows in one buffer): the
+// whole road from a code to its file's bytes that orvane-cli takes.
 void BM_Pipeline(benchmark::State& state) {
     const CCode39Symbol model = SymbolOf(static_cast<int>(state.range(0)));
     const auto color = static_cast<BarColor>(state.range(1));
@@ -87,6 +90,47 @@ void BM_Pipeline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Bytes().size()));
 }
 BENCHMARK(BM_Pipeline)->ArgNames({"chars", "color"})->ArgsProduct({{1, 10, 20}, {0, 1, 2, 3}});
+
+// The same road through a surface, as the dialog's pipeline goes and as orvane-cli went
+// before the composer: SetText, a white MemorySurface just large enough, Draw, TintBars,
+// Allocate, CaptureMonoBits and WriteMonoBmp.
+void BM_SurfacePipeline(benchmark::State& state) {
+    const CCode39Symbol model = SymbolOf(static_cast<int>(state.range(0)));
+    const auto color = static_cast<BarColor>(state.range(1));
+    const std::string code = CodeOf(model);
+    MemoryFile file;
+    CCode39Symbol symbol;
+    symbol.SetAsterisks(model.Asterisks());
+    for (auto _ : state) {
+        file.Clear();
+        symbol.SetText(code.c_str());
+        MonoBits bits;
+        bits.Allocate(symbol.Length());
+        CaptureOnWhiteSurface(symbol, color, bits);
+        WriteMonoBmp(file, bits, color);
+        benchmark::DoNotOptimize(file.Bytes().data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, color);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Bytes().size()));
+}
+BENCHMARK(BM_SurfacePipeline)
+    ->ArgNames({"chars", "color"})
+    ->ArgsProduct({{1, 10, 20}, {0, 1, 2, 3}});
+
+// The composer alone, into a MonoBits allocated once.
+void BM_ComposeMonoBits(benchmark::State& state) {
+    const CCode39Symbol symbol = SymbolOf(static_cast<int>(state.range(0)));
+    MonoBits bits;
+    bits.Allocate(symbol.Length());
+    for (auto _ : state) {
+        ComposeMonoBits(symbol, bits);
+        benchmark::DoNotOptimize(bits.Bits());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, symbol, BarColor::Black);
+}
+BENCHMARK(BM_ComposeMonoBits)->ArgName("chars")->Arg(1)->Arg(20);
 
 // A white surface sized to the symbol, with the glyphs drawn on it.
 void BM_SurfaceAndDraw(benchmark::State& state) {

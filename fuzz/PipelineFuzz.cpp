@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes through the whole imaging pipeline: symbol text, drawing on a
 // surface of any size (also empty, tiny, or smaller than the barcode), the tint in every
 // colour, the capture and the BMP writer. Besides what the sanitizers catch, it checks
-// the file's size and header, and that the in-memory fast paths of TintBars and
-// CaptureMonoBits give exactly what the same calls give through the abstract surface.
+// the file's size and header, that the in-memory fast paths of TintBars and
+// CaptureMonoBits give exactly what the same calls give through the abstract surface,
+// and that the direct composer gives the surface route's rows and BMP files.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -15,12 +16,15 @@
 #include "barcode/BarColor.h"
 #include "barcode/BarcodeSurface.h"
 #include "barcode/CCode39Symbol.h"
+#include "barcode/ComposeMonoBits.h"
 #include "barcode/Geometry.h"
 #include "barcode/MemorySurface.h"
 #include "barcode/MonoBits.h"
 #include "barcode/TintBars.h"
+#include "output/BarcodeBmp.h"
 #include "output/OutputFile.h"
 #include "output/WriteMonoBmp.h"
+#include "tests/barcode/SurfaceRoute.h"
 
 namespace {
 
@@ -87,6 +91,35 @@ void CheckBmp(const std::vector<std::uint8_t>& file, const MonoBits& bits, int l
     }
 }
 
+// The direct composer against the surface route tinted in `color`: the same rows in a
+// MonoBits of `cells` characters (the symbol's length, or another). For the symbol's own
+// length, WriteBarcodeBmp gives in every colour the file that WriteMonoBmp writes of
+// those rows. The surface route is slow: its colour varies from one input to the next.
+void CheckComposer(const CCode39Symbol& symbol, int cells, BarColor color) {
+    MonoBits composed;
+    if (!composed.Allocate(cells)) {
+        Check(cells == 0);
+        ComposeMonoBits(symbol, composed); // an empty MonoBits stays empty
+        Check(composed.Bits() == nullptr);
+        return;
+    }
+    std::memset(composed.Bits(), 0xAA, composed.Size()); // every byte must be written
+    ComposeMonoBits(symbol, composed);
+    MonoBits reference;
+    Check(reference.Allocate(cells));
+    CaptureOnWhiteSurface(symbol, color, reference);
+    Check(std::memcmp(composed.Bits(), reference.Bits(), composed.Size()) == 0);
+    if (cells != symbol.Length()) {
+        return;
+    }
+    for (const BarColor fileColor : kAllBarColors) {
+        MemoryFile surfaceFile, composedFile;
+        WriteMonoBmp(surfaceFile, reference, fileColor);
+        WriteBarcodeBmp(composedFile, symbol, fileColor);
+        Check(composedFile.Bytes() == surfaceFile.Bytes());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in-memory one for a single colour per input.
     const auto compared = static_cast<BarColor>(input.ConsumeIntegralInRange(0, 3));
     const std::string code = input.ConsumeRandomLengthString(3 * kMaxSymbolLength);
+    // A second length of MonoBits for the composer, besides the symbol's own.
+    const int otherCells = input.ConsumeIntegralInRange(0, kMaxSymbolLength);
 
     CCode39Symbol symbol;
     symbol.SetAsterisks(asterisks);
@@ -106,6 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int length = symbol.Length();
     Check(length >= 0 && length <= kMaxSymbolLength);
     Check(std::strlen(symbol.Text()) == static_cast<std::size_t>(length));
+    CheckComposer(symbol, length, compared);
+    if (otherCells != length) {
+        CheckComposer(symbol, otherCells, compared);
+    }
 
     MemorySurface drawn(width, height, fill);
     symbol.Draw(drawn);

@@ -6,12 +6,13 @@ class CCode39Symbol;
 class MonoBits;
 class OutputFile;
 
-// Fills `bits` with the rows of a non-empty symbol in a colour, drawn and tinted on an
-// in-memory surface just large enough for it and captured, as the dialog would. Throws
-// std::invalid_argument for an empty symbol and std::bad_alloc when memory runs out.
-void CaptureBarcode(const CCode39Symbol& symbol, BarColor color, MonoBits& bits);
+// Fills `bits` with the rows of a non-empty symbol, built by ComposeMonoBits: the rows the
+// dialog captures from its panel, whatever the colour. Throws std::invalid_argument for
+// an empty symbol and std::bad_alloc when memory runs out.
+void ComposeBarcode(const CCode39Symbol& symbol, MonoBits& bits);
 
-// Writes the BMP file of a non-empty symbol in a colour without a window: the symbol is
-// drawn and tinted on an in-memory surface just large enough for it, captured and
-// written, giving the same bytes as saving it from the dialog. Throws as CaptureBarcode.
+// Writes the BMP file of a non-empty symbol in a colour without a window, in one block:
+// the headers and the rows that ComposeMonoBits builds from the glyphs, the same bytes as
+// saving the symbol from the dialog. Throws std::invalid_argument for an empty symbol;
+// a failing write passes to the caller.
 void WriteBarcodeBmp(OutputFile& file, const CCode39Symbol& symbol, BarColor color);

@@ -53,7 +53,12 @@ void WriteBarcodeImage(OutputFile& file, const MonoBits& bits, const ImageOption
 
 void WriteBarcodeImage(OutputFile& file, const CCode39Symbol& symbol, const ImageOptions& options,
                        PdfWriter* pdf) {
+    // The file of the rows themselves is built in one block, headers and rows together.
+    if (options.format == ImageFormat::Bmp && options.size.geometry == ImageGeometry{}) {
+        WriteBarcodeBmp(file, symbol, options.color);
+        return;
+    }
     MonoBits bits;
-    CaptureBarcode(symbol, options.color, bits);
+    ComposeBarcode(symbol, bits);
     WriteBarcodeImage(file, bits, options, pdf);
 }

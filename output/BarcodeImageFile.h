@@ -30,6 +30,6 @@ struct ImageOptions {
 void WriteBarcodeImage(OutputFile& file, const MonoBits& bits, const ImageOptions& options,
                        PdfWriter* pdf);
 
-// The same for a non-empty symbol, drawn and captured as WriteBarcodeBmp does.
+// The same for a non-empty symbol, its rows built by ComposeMonoBits.
 void WriteBarcodeImage(OutputFile& file, const CCode39Symbol& symbol, const ImageOptions& options,
                        PdfWriter* pdf);

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "barcode/BarColor.h"
 
 class BarcodeImage;
 class MonoBits;
 class OutputFile;
+
+// The length of the file's headers and colours: 62 bytes, then the rows.
+inline constexpr std::size_t kBmpHeadersSize = 62;
 
 // Writes a filled MonoBits as a 1 bit per pixel BMP file: file header, info header,
 // a two-entry colour table (the bar colour, then white) and the rows unchanged.
@@ -17,5 +22,7 @@ void WriteMonoBmp(OutputFile& file, const MonoBits& bits, BarColor color);
 // 1, no quiet zone) the very same bytes.
 void WriteMonoBmp(OutputFile& file, const BarcodeImage& image, BarColor color);
 
-// The length of that file: 62 bytes of headers and colours, then the rows.
-inline constexpr std::size_t kBmpHeadersSize = 62;
+// Puts the 62 bytes that come before the rows of such a file, for bottom-up rows of
+// width x height pixels, each padded to a multiple of 4 bytes.
+void PutMonoBmpHeaders(std::span<std::uint8_t, kBmpHeadersSize> headers, std::int32_t width,
+                       std::int32_t height, BarColor color);

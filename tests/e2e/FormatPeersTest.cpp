@@ -145,7 +145,7 @@ TEST_P(PhysicalSize, NarrowBarAndQuietZonesMeasureWhatWasAsked) {
 
     // The symbol's own light pixels at the ends of its top row: its cells end in a gap.
     MonoBits bits;
-    SymbolBits(code.c_str(), true, BarColor::Black, bits);
+    SymbolBits(code.c_str(), true, bits);
     const std::string symbolTop =
         PixelString(bits.Bits() + (bits.Height() - 1) * bits.Stride(), bits.Width());
     const auto leading = static_cast<double>(symbolTop.find('0'));

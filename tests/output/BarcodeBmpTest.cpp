@@ -3,6 +3,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "MemoryFile.h"
 #include "barcode/CCode39Symbol.h"
@@ -12,6 +13,7 @@
 #include "output/BarcodeBmp.h"
 #include "output/WriteMonoBmp.h"
 #include "tests/barcode/PrintBarColor.h"
+#include "tests/barcode/SurfaceRoute.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ TEST_P(BarcodeBmpTest, MatchesTheDialogPipeline) {
     MemoryFile windowless;
     WriteBarcodeBmp(windowless, symbol, color);
     EXPECT_EQ(windowless.Bytes(), dialog.Bytes());
-    EXPECT_EQ(windowless.Blocks(), dialog.Blocks());
+    EXPECT_EQ(windowless.Blocks(), std::vector<std::size_t>{dialog.Bytes().size()}); // at once
 }
 
 INSTANTIATE_TEST_SUITE_P(Symbols, BarcodeBmpTest,
@@ -64,6 +66,33 @@ INSTANTIATE_TEST_SUITE_P(Symbols, BarcodeBmpTest,
                              return std::string(std::get<0>(info.param).name) + "_Colour" +
                                     std::to_string(static_cast<int>(std::get<1>(info.param)));
                          });
+
+class BarcodeBmpLengthTest : public testing::TestWithParam<int> {};
+
+// Every character of the table in every position, with and without the asterisks, in
+// every colour: the file is the one written from the surface route's rows.
+TEST_P(BarcodeBmpLengthTest, MatchesTheSurfaceRoute) {
+    for (const CCode39Symbol& symbol : SymbolsOfLength(GetParam())) {
+        for (const BarColor color : kAllBarColors) {
+            MonoBits bits;
+            MemoryFile composed;
+            if (!bits.Allocate(symbol.Length())) {
+                ASSERT_EQ(symbol.Length(), 0);
+                EXPECT_THROW(WriteBarcodeBmp(composed, symbol, color), std::invalid_argument);
+                EXPECT_TRUE(composed.Blocks().empty());
+                continue;
+            }
+            CaptureOnWhiteSurface(symbol, color, bits);
+            MemoryFile reference;
+            WriteMonoBmp(reference, bits, color);
+            WriteBarcodeBmp(composed, symbol, color);
+            ASSERT_EQ(composed.Bytes(), reference.Bytes())
+                << "\"" << symbol.Text() << "\" in " << testing::PrintToString(color);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BarcodeBmpLengthTest, testing::Range(0, kMaxSymbolLength + 1));
 
 TEST(BarcodeBmp, RefusesAnEmptySymbolWithoutWriting) {
     MemoryFile file;

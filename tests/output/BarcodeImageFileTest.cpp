@@ -61,7 +61,7 @@ std::string Start(const MemoryFile& file, std::size_t n) {
 
 TEST(WriteBarcodeImage, PicksTheWriterOfTheFormat) {
     MonoBits bits;
-    SymbolBits("42", true, BarColor::Blue, bits);
+    SymbolBits("42", true, bits);
     RecordingPdfWriter pdf;
     ImageOptions options{ImageFormat::Bmp, BarColor::Blue, {{2, 10}, 0.3, 300}, "42"};
 
@@ -106,7 +106,7 @@ TEST(WriteBarcodeImage, PicksTheWriterOfTheFormat) {
 
 TEST(WriteBarcodeImage, PdfWithoutAWriterIsRefused) {
     MonoBits bits;
-    SymbolBits("42", true, BarColor::Black, bits);
+    SymbolBits("42", true, bits);
     MemoryFile file;
     ImageOptions options;
     options.format = ImageFormat::Pdf;
@@ -116,7 +116,7 @@ TEST(WriteBarcodeImage, PdfWithoutAWriterIsRefused) {
 
 TEST(WriteBarcodeImage, RefusesASizeOutsideTheLimits) {
     MonoBits bits;
-    SymbolBits("42", true, BarColor::Black, bits);
+    SymbolBits("42", true, bits);
     MemoryFile file;
     for (const ImageFormat format : kAllImageFormats) {
         ImageOptions options;

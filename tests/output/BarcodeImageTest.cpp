@@ -124,7 +124,7 @@ TEST(BarcodeImage, RefusesAScaleOrQuietZoneOutsideTheLimits) {
 // image gives the same kind of file with its own size and the same colour table.
 TEST(BarcodeImage, BmpOfTheImage) {
     MonoBits bits;
-    SymbolBits("90210", true, BarColor::Green, bits);
+    SymbolBits("90210", true, bits);
     MemoryFile rows;
     WriteMonoBmp(rows, bits, BarColor::Green);
     MemoryFile same;

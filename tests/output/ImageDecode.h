@@ -126,10 +126,10 @@ PngChunks(const std::vector<std::uint8_t>& png) {
     return chunks;
 }
 
-// The rows of a code's symbol in a colour, as the windowless pipeline makes them.
-inline void SymbolBits(const char* code, bool asterisks, BarColor color, MonoBits& bits) {
+// The rows of a code's symbol, as the windowless pipeline makes them.
+inline void SymbolBits(const char* code, bool asterisks, MonoBits& bits) {
     CCode39Symbol symbol;
     symbol.SetAsterisks(asterisks);
     symbol.SetText(code);
-    CaptureBarcode(symbol, color, bits);
+    ComposeBarcode(symbol, bits);
 }

@@ -63,7 +63,7 @@ class MergedBarRectsOfSymbols : public testing::TestWithParam<SymbolCase> {};
 // five bars are single rectangles from the top through the bar rows.
 TEST_P(MergedBarRectsOfSymbols, CoverEachDarkPixelOnce) {
     MonoBits bits;
-    SymbolBits(GetParam().code, GetParam().asterisks, BarColor::Black, bits);
+    SymbolBits(GetParam().code, GetParam().asterisks, bits);
     const std::vector<BarRect> rects = MergedBarRects(bits);
 
     const int width = bits.Width();

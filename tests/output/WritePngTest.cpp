@@ -33,7 +33,7 @@ class PngPixels : public testing::TestWithParam<std::tuple<CodeCase, BarColor, I
 TEST_P(PngPixels, AreTheBmpPixels) {
     const auto& [code, color, geometry] = GetParam();
     MonoBits bits;
-    SymbolBits(code.code, code.asterisks, color, bits);
+    SymbolBits(code.code, code.asterisks, bits);
     const BarcodeImage image(bits, geometry);
     MemoryFile bmp;
     WriteMonoBmp(bmp, image, color);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --xdim 0.25 --dpi 203: a narrow bar of 2 dots, and the file says 203 dpi.
 TEST(WritePng, XdimAtDpiGivesWholeDotsAndTheResolution) {
     MonoBits bits;
-    SymbolBits("1", true, BarColor::Black, bits);
+    SymbolBits("1", true, bits);
     const SizeChoice size = ChooseOutputSize(ImageFormat::Png, {std::nullopt, 0.25, 203, 10});
     ASSERT_TRUE(size.size) << size.error;
     MemoryFile png;
@@ -110,7 +110,7 @@ private:
 
 TEST(WritePng, AFailedWriteReachesTheCaller) {
     MonoBits bits;
-    SymbolBits("90210", true, BarColor::Red, bits);
+    SymbolBits("90210", true, bits);
     FailingFile file;
     try {
         WritePng(file, BarcodeImage(bits, {2, 10}), BarColor::Red, 300);

@@ -67,7 +67,7 @@ const PageCase kPages[] = {
 TEST(QtPdfWriter, OnePageOfTheBarcodesSizeWithItsBarsAndTitle) {
     for (const PageCase& c : kPages) {
         MonoBits bits;
-        SymbolBits(c.code, true, BarColor::Red, bits);
+        SymbolBits(c.code, true, bits);
         const VectorBarcode barcode =
             MakeVectorBarcode(bits, c.quietZone, c.pixelMm, BarColor::Red, c.code);
         MemoryFile file;
@@ -93,7 +93,7 @@ TEST(QtPdfWriter, OnePageOfTheBarcodesSizeWithItsBarsAndTitle) {
 // Through the format dispatch, as orvane-cli will call it.
 TEST(QtPdfWriter, ThroughTheDispatch) {
     MonoBits bits;
-    SymbolBits("42", true, BarColor::Black, bits);
+    SymbolBits("42", true, bits);
     QtPdfWriter writer;
     MemoryFile file;
     ImageOptions options;
@@ -114,7 +114,7 @@ public:
 
 TEST(QtPdfWriter, AFailedWriteReachesTheCaller) {
     MonoBits bits;
-    SymbolBits("42", true, BarColor::Black, bits);
+    SymbolBits("42", true, bits);
     FailingFile file;
     QtPdfWriter writer;
     EXPECT_THROW(writer.WritePdf(file, MakeVectorBarcode(bits, 0, 0.25, BarColor::Black, "42")),
