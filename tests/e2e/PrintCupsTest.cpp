@@ -147,6 +147,15 @@ protected:
         return Lines(waited.out);
     }
 
+    // What zbarimg reads on the printed page of `pdf`.
+    std::string ReadPage(const std::string& pdf) {
+        const std::string page = work / "page";
+        const ProcessResult rendered =
+            RunProcess({"pdftoppm", "-r", "300", "-gray", "-singlefile", pdf, page});
+        EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+        return RunProcess({"zbarimg", "--raw", "-q", page + ".pgm"}).out;
+    }
+
     // Every job the printer was given, finished or not.
     std::vector<std::string> Jobs() { return Lines(RunProcess({"lpstat", "-W", "all", "-o"}).out); }
 
@@ -291,6 +300,58 @@ TEST_F(PrintCupsTest, CliBatchPrintsOneJobPerCode) {
         EXPECT_EQ(RunProcess({"zbarimg", "--raw", "-q", page + ".pgm"}).out,
                   i == 0 ? "42\n" : "9876543210\n");
     }
+}
+
+// An X display number that nothing serves: no socket of that number exists.
+std::string DeadXDisplay() {
+    int number = 99;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ++number;
+    }
+    return ":" + std::to_string(number);
+}
+
+// Printing needs no display: one that is gone, whoever set it, changes nothing, and Qt
+// sees none of orvane-cli's arguments, which could otherwise choose its platform.
+TEST_F(PrintCupsTest, CliPrintsWithoutAUsableDisplay) {
+    MakeDefault();
+    const std::string deadX = "DISPLAY=" + DeadXDisplay();
+    const std::string goneWayland = "WAYLAND_DISPLAY=" + (work / "wayland-gone").string();
+    const std::string list = (work / "codes.txt").string();
+    std::ofstream(list) << "7\n8\n";
+    struct Case {
+        std::vector<std::string> run;     // through env(1), which sets the child's environment
+        std::vector<std::string> printed; // the codes on the pages, in order
+    };
+    const Case cases[] = {
+        {{"env", "-u", "QT_QPA_PLATFORM", "-u", "WAYLAND_DISPLAY", deadX, ORVANE_CLI, "-a", "-p",
+          "1"},
+         {"1"}},
+        {{"env", "-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", goneWayland, ORVANE_CLI, "-a", "-p",
+          "2"},
+         {"2"}},
+        // -o takes "-platform" as the name of its file; 42 is the code.
+        {{"env", "-u", "QT_QPA_PLATFORM", deadX, ORVANE_CLI, "-a", "-p", "-o", "-platform", "42"},
+         {"42"}},
+        {{"env", "-u", "QT_QPA_PLATFORM", deadX, ORVANE_CLI, "-a", "-p", "-b", list}, {"7", "8"}},
+    };
+    ProcessOptions inWork;
+    inWork.workingFolder = work;
+    std::vector<std::string> printed;
+    for (const Case& c : cases) {
+        const ProcessResult run = RunProcess(c.run, inWork);
+        EXPECT_EQ(run.exitCode, 0) << c.printed[0] << ": " << run.err;
+        EXPECT_THAT(run.err, Not(HasSubstr("orvane-cli:"))) << c.printed[0];
+        printed.insert(printed.end(), c.printed.begin(), c.printed.end());
+    }
+
+    const auto pdfs = Pdfs();
+    ASSERT_EQ(pdfs.size(), printed.size());
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        ExpectTitleAndOnePage(pdfs[i]);
+        EXPECT_EQ(ReadPage(pdfs[i]), printed[i] + "\n");
+    }
+    EXPECT_EQ(RunProcess({"zbarimg", "--raw", "-q", (work / "-platform").string()}).out, "42\n");
 }
 
 TEST_F(PrintCupsTest, CliWithoutDefaultPrinterPrintsNothing) {
