@@ -1,8 +1,11 @@
 // "Print Bar Code" end to end: orvane-cli -p and the dialog's button print on a real CUPS
 // whose default printer is a cups-pdf queue; the PDF it makes is checked for its title,
 // its one page, where the barcode lies and how large it is, and read back with zbarimg.
+#include <cups/cups.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,6 +26,8 @@
 #include <vector>
 
 #include "RunProcess.h"
+#include "output/PrintBarcode.h"
+#include "platform/QtPrinterDevice.h"
 #include "tests/output/TempFolder.h"
 #include "ui/CMainDialog.h"
 
@@ -40,6 +47,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using namespace std::chrono_literals;
 
 constexpr int kRenderDpi = 1200;           // pdftoppm's resolution: one pixel per device pixel
 constexpr double kMmPerPixel = 21.3 / 192; // one drawn pixel on paper
@@ -374,6 +382,48 @@ TEST_F(PrintCupsTest, CliReportsAJobThePrinterRefuses) {
     EXPECT_THAT(Jobs(), IsEmpty());
 }
 
+// A print server that takes connections and never answers: a listening Unix socket whose
+// connections the kernel completes and nobody ever reads.
+class SilentPrintServer {
+public:
+    explicit SilentPrintServer(std::string path) : m_path(std::move(path)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_socket < 0 ||
+            ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_socket, 16) != 0) {
+            ADD_FAILURE() << "cannot listen on " << m_path << ": " << std::strerror(errno);
+        }
+    }
+    ~SilentPrintServer() { ::close(m_socket); }
+    SilentPrintServer(const SilentPrintServer&) = delete;
+    SilentPrintServer& operator=(const SilentPrintServer&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_socket = -1;
+};
+
+// How long a print may take to give up on a server that does not answer: the bound of
+// 30 s and some time for the program to start. Without the bound it took two minutes.
+constexpr auto kGivenUpWithin = 40s;
+
+// Asking for the default printer gives up after 30 s, so this test takes that long.
+TEST(PrintSilentServerTest, CliGivesUpAskingForThePrinter) {
+    TempFolder folder;
+    const SilentPrintServer server(folder / "cups.sock");
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult printed =
+        RunProcess({"env", "CUPS_SERVER=" + server.Path(), ORVANE_CLI, "-a", "-p", "123456"});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kGivenUpWithin);
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_THAT(printed.err, HasSubstr("orvane-cli: Default Printer Not Found.\n"));
+}
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "orvane";
@@ -392,6 +442,29 @@ template <class T> T* Find(QWidget& parent, const char* text) {
     }
     ADD_FAILURE() << "no control \"" << text << "\"";
     return nullptr;
+}
+
+// A server that stops answering once the page is drawn: handing the job over gives up
+// after 30 s, so this test takes that long, and the job reaches no printer.
+TEST_F(PrintCupsTest, HandOverGivesUpOnAServerThatStopsAnswering) {
+    MakeDefault();
+    App();
+    QtPrinterDevice printer;
+    ASSERT_TRUE(printer.QueryDefaultPrinter());
+    ASSERT_GE(printer.StartDoc(kPrintJobName), 0);
+    ASSERT_GE(printer.StartPage(), 0);
+    const std::vector<std::uint8_t> whiteRows(4 * 100, 0xFF); // one character's rows
+    ASSERT_TRUE(printer.StretchImage(100, 100, PrintImageInfo(1), whiteRows.data()));
+    ASSERT_TRUE(printer.EndPage());
+
+    const SilentPrintServer silent(work / "silent.sock");
+    cupsSetServer(silent.Path().c_str()); // this thread's server from now on
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.EndDoc());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kGivenUpWithin);
+    cupsSetServer(nullptr); // CUPS_SERVER again
+
+    EXPECT_THAT(Jobs(), IsEmpty());
 }
 
 // The main dialog, shown offscreen; the barcode is generated as a user would.
