@@ -8,11 +8,9 @@
 
 extern "C" {
 
-ORVANE_EXPORT void* orvane_print_open_v1(int* argc, char** argv) {
-    return new GuiSession(*argc, argv);
-}
+ORVANE_EXPORT void* orvane_print_open_v2(void) { return new GuiSession("orvane-cli"); }
 
-ORVANE_EXPORT int orvane_print_code_v1(void* /*session*/, const char* code, int asterisks,
+ORVANE_EXPORT int orvane_print_code_v2(void* /*session*/, const char* code, int asterisks,
                                        int color) {
     CCode39Symbol symbol;
     symbol.SetAsterisks(asterisks != 0);
@@ -20,7 +18,7 @@ ORVANE_EXPORT int orvane_print_code_v1(void* /*session*/, const char* code, int 
     return PrintCode(symbol, static_cast<BarColor>(color)) ? 1 : 0;
 }
 
-ORVANE_EXPORT void orvane_print_close_v1(void* session) {
+ORVANE_EXPORT void orvane_print_close_v2(void* session) {
     delete static_cast<GuiSession*>(session);
 }
 }

@@ -6,15 +6,15 @@
 // change to any signature or meaning comes with new names.
 extern "C" {
 
-// Starts the Qt application that printing needs. argc and argv must outlive the session,
-// as Qt keeps them. Returns the session for the calls below.
-void* orvane_print_open_v1(int* argc, char** argv);
+// Starts the Qt application that printing needs, without a display and without any of
+// orvane-cli's arguments. Returns the session for the calls below.
+void* orvane_print_open_v2(void);
 
 // Prints the barcode of the NUL-terminated code, wrapped in "*" when asterisks is not 0,
 // in the BarColor numbered color, as the Print command does. Its messages go to standard
 // error. Returns 1 when printed, 0 when not.
-int orvane_print_code_v1(void* session, const char* code, int asterisks, int color);
+int orvane_print_code_v2(void* session, const char* code, int asterisks, int color);
 
-// Ends the session of orvane_print_open_v1.
-void orvane_print_close_v1(void* session);
+// Ends the session of orvane_print_open_v2.
+void orvane_print_close_v2(void* session);
 }

@@ -38,17 +38,17 @@ bool PrintModule::Load() {
         return false;
     }
     const auto open =
-        reinterpret_cast<decltype(&orvane_print_open_v1)>(dlsym(handle, "orvane_print_open_v1"));
+        reinterpret_cast<decltype(&orvane_print_open_v2)>(dlsym(handle, "orvane_print_open_v2"));
     m_printCode =
-        reinterpret_cast<decltype(&orvane_print_code_v1)>(dlsym(handle, "orvane_print_code_v1"));
+        reinterpret_cast<decltype(&orvane_print_code_v2)>(dlsym(handle, "orvane_print_code_v2"));
     m_close =
-        reinterpret_cast<decltype(&orvane_print_close_v1)>(dlsym(handle, "orvane_print_close_v1"));
+        reinterpret_cast<decltype(&orvane_print_close_v2)>(dlsym(handle, "orvane_print_close_v2"));
     if (open == nullptr || m_printCode == nullptr || m_close == nullptr) {
         Complain("cannot load the print module " + path.string() +
                  ": it lacks the entry points of this version of orvane-cli");
         return false;
     }
-    m_session = open(&m_argc, m_argv);
+    m_session = open();
     return true;
 }
 

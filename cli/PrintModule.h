@@ -9,8 +9,7 @@
 // time something is printed; the session ends with this object.
 class PrintModule {
 public:
-    // argc and argv must outlive this object, as Qt keeps them.
-    PrintModule(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
+    PrintModule() = default;
     ~PrintModule();
     PrintModule(const PrintModule&) = delete;
     PrintModule& operator=(const PrintModule&) = delete;
@@ -23,8 +22,6 @@ public:
 private:
     bool Load();
 
-    int& m_argc;
-    char** m_argv;
     void* m_session = nullptr;
     int (*m_printCode)(void*, const char*, int, int) = nullptr;
     void (*m_close)(void*) = nullptr;

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
         break;
     }
     // Printing loads its module, with Qt, only when -p has something to print.
-    PrintModule printing(argc, argv);
+    PrintModule printing;
     return options.action == CliAction::WriteBatch ? WriteBatch(options, printing)
                                                    : WriteOne(options, printing);
 }

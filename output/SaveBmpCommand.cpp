@@ -42,6 +42,6 @@ void SaveBmp(BarcodePanelAccess& panel, Prompts& prompts, FileStore& files,
     try {
         files.Store(*path, [&](OutputFile& file) { WriteMonoBmp(file, bits, color); });
     } catch (const FileError& error) {
-        prompts.ShowMessage(FileErrorMessage(error), applicationTitle, MessageIcon::Stop);
+        prompts.ShowFileError(FileErrorMessage(error), applicationTitle);
     }
 }

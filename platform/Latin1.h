@@ -10,3 +10,8 @@ inline QString FromLatin1(const std::string& text) {
 
 // A path as the file system takes it.
 inline std::string ToLocal8Bit(const QString& path) { return path.toLocal8Bit().toStdString(); }
+
+// A text in the file system's encoding, such as a message that names a path.
+inline QString FromLocal8Bit(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}

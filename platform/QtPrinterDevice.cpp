@@ -1,7 +1,5 @@
 #include "QtPrinterDevice.h"
 
-#include <cups/cups.h>
-
 #include <QDir>
 #include <QImage>
 #include <QPageLayout>
@@ -12,6 +10,7 @@
 #include <QTemporaryFile>
 #include <cstring>
 
+#include "BoundedCupsConnection.h"
 #include "Latin1.h"
 
 namespace {
@@ -49,6 +48,13 @@ QtPrinterDevice::~QtPrinterDevice() {
 }
 
 bool QtPrinterDevice::QueryDefaultPrinter() {
+    // Qt asks CUPS on libcups' shared connection, where each unanswered request waits a
+    // minute and no bound can be set: a server that takes connections but never answers
+    // would hold the command for minutes. So the server is asked first on a connection of
+    // our own that gives up in time, and Qt only once it has answered.
+    if (!BoundedCupsConnection().ServerAnswers()) {
+        return false;
+    }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         return false;
@@ -120,8 +126,9 @@ bool QtPrinterDevice::EndDoc() {
     const QByteArray media = m_printer->pageLayout().pageSize().key().toLatin1();
     cups_option_t option{const_cast<char*>("media"), const_cast<char*>(media.constData())};
     const QByteArray spool = QFile::encodeName(m_spool->fileName());
-    const int job = cupsPrintFile(m_queue.c_str(), spool.constData(), m_jobName.c_str(),
-                                  media.isEmpty() ? 0 : 1, &option);
+    // A job that the server has not taken within the bound is given up, and not printed.
+    const int job = BoundedCupsConnection().PrintFile(m_queue, spool.toStdString(), m_jobName,
+                                                      media.isEmpty() ? 0 : 1, &option);
     m_spool.reset();
     return job > 0;
 }

@@ -13,7 +13,8 @@ class QTemporaryFile;
 // in the printer's device pixels, origin at the top-left of the printable area, into a
 // spool file; ending the job hands that file to CUPS, aborting it throws it away. CUPS is
 // addressed directly for the hand-over because Qt neither reports whether CUPS took a job
-// nor can it withdraw one.
+// nor can it withdraw one. Asking for the printer and the hand-over each give up when the
+// printing system has not answered within kPrintSystemPatience (BoundedCupsConnection).
 class QtPrinterDevice final : public PrinterDevice {
 public:
     QtPrinterDevice();

@@ -19,12 +19,19 @@ QMessageBox::Icon QtIconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
 } // namespace
 
 void QtPrompts::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
-    QMessageBox box(QtIconOf(icon), FromLatin1(caption), FromLatin1(text), QMessageBox::Ok,
-                    m_owner);
-    box.exec();
+    ShowBox(m_owner, QtIconOf(icon), FromLatin1(caption), FromLatin1(text));
+}
+
+void QtPrompts::ShowFileError(const std::string& text, const std::string& caption) {
+    ShowBox(m_owner, QMessageBox::Critical, FromLatin1(caption), FromLocal8Bit(text));
 }
 
 std::optional<std::string> QtPrompts::AskSaveFileName() {

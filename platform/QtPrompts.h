@@ -11,6 +11,7 @@ public:
 
     void ShowMessage(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
+    void ShowFileError(const std::string& text, const std::string& caption) override;
     std::optional<std::string> AskSaveFileName() override;
 
 private:

@@ -56,7 +56,10 @@ void DDV_MaxChars(CDataExchange& dx, const std::string& value, int maxChars) {
                                     MessageIcon::Warning);
         dx.Fail();
     }
-    if (QLineEdit* field = dx.LastEditCtrl()) {
+    // Setting a line edit's limit puts its text anew, which moves the cursor to the end and
+    // drops the selection; every repaint passes here, so the limit is set only when it differs.
+    QLineEdit* field = dx.LastEditCtrl();
+    if (field != nullptr && field->maxLength() != maxChars) {
         field->setMaxLength(maxChars);
     }
 }

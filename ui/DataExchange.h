@@ -47,7 +47,7 @@ void DDX_Text(CDataExchange& dx, QLineEdit* field, std::string& value);
 
 // Reading: more than `maxChars` characters fail the exchange with a warning message.
 // Otherwise, in either direction, the field last prepared takes at most `maxChars`
-// characters from then on.
+// characters from then on; its cursor and selection stay where they are.
 void DDV_MaxChars(CDataExchange& dx, const std::string& value, int maxChars);
 
 // Reading: 0 clear, 1 ticked. Filling: a value other than 0, 1 or 2 becomes 0 first;

@@ -1,8 +1,11 @@
 // "Print Bar Code" end to end: orvane-cli -p and the dialog's button print on a real CUPS
 // whose default printer is a cups-pdf queue; the PDF it makes is checked for its title,
 // its one page, where the barcode lies and how large it is, and read back with zbarimg.
+#include <cups/cups.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,6 +26,8 @@
 #include <vector>
 
 #include "RunProcess.h"
+#include "output/PrintBarcode.h"
+#include "platform/QtPrinterDevice.h"
 #include "tests/output/TempFolder.h"
 #include "ui/CMainDialog.h"
 
@@ -40,6 +47,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using namespace std::chrono_literals;
 
 constexpr int kRenderDpi = 1200;           // pdftoppm's resolution: one pixel per device pixel
 constexpr double kMmPerPixel = 21.3 / 192; // one drawn pixel on paper
@@ -145,6 +153,15 @@ protected:
         const ProcessResult waited = RunProcess({ORVANE_CUPS_ENV, "wait", cups.Path()});
         EXPECT_EQ(waited.exitCode, 0) << waited.err;
         return Lines(waited.out);
+    }
+
+    // What zbarimg reads on the printed page of `pdf`.
+    std::string ReadPage(const std::string& pdf) {
+        const std::string page = work / "page";
+        const ProcessResult rendered =
+            RunProcess({"pdftoppm", "-r", "300", "-gray", "-singlefile", pdf, page});
+        EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+        return RunProcess({"zbarimg", "--raw", "-q", page + ".pgm"}).out;
     }
 
     // Every job the printer was given, finished or not.
@@ -293,6 +310,58 @@ TEST_F(PrintCupsTest, CliBatchPrintsOneJobPerCode) {
     }
 }
 
+// An X display number that nothing serves: no socket of that number exists.
+std::string DeadXDisplay() {
+    int number = 99;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ++number;
+    }
+    return ":" + std::to_string(number);
+}
+
+// Printing needs no display: one that is gone, whoever set it, changes nothing, and Qt
+// sees none of orvane-cli's arguments, which could otherwise choose its platform.
+TEST_F(PrintCupsTest, CliPrintsWithoutAUsableDisplay) {
+    MakeDefault();
+    const std::string deadX = "DISPLAY=" + DeadXDisplay();
+    const std::string goneWayland = "WAYLAND_DISPLAY=" + (work / "wayland-gone").string();
+    const std::string list = (work / "codes.txt").string();
+    std::ofstream(list) << "7\n8\n";
+    struct Case {
+        std::vector<std::string> run;     // through env(1), which sets the child's environment
+        std::vector<std::string> printed; // the codes on the pages, in order
+    };
+    const Case cases[] = {
+        {{"env", "-u", "QT_QPA_PLATFORM", "-u", "WAYLAND_DISPLAY", deadX, ORVANE_CLI, "-a", "-p",
+          "1"},
+         {"1"}},
+        {{"env", "-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", goneWayland, ORVANE_CLI, "-a", "-p",
+          "2"},
+         {"2"}},
+        // -o takes "-platform" as the name of its file; 42 is the code.
+        {{"env", "-u", "QT_QPA_PLATFORM", deadX, ORVANE_CLI, "-a", "-p", "-o", "-platform", "42"},
+         {"42"}},
+        {{"env", "-u", "QT_QPA_PLATFORM", deadX, ORVANE_CLI, "-a", "-p", "-b", list}, {"7", "8"}},
+    };
+    ProcessOptions inWork;
+    inWork.workingFolder = work;
+    std::vector<std::string> printed;
+    for (const Case& c : cases) {
+        const ProcessResult run = RunProcess(c.run, inWork);
+        EXPECT_EQ(run.exitCode, 0) << c.printed[0] << ": " << run.err;
+        EXPECT_THAT(run.err, Not(HasSubstr("orvane-cli:"))) << c.printed[0];
+        printed.insert(printed.end(), c.printed.begin(), c.printed.end());
+    }
+
+    const auto pdfs = Pdfs();
+    ASSERT_EQ(pdfs.size(), printed.size());
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        ExpectTitleAndOnePage(pdfs[i]);
+        EXPECT_EQ(ReadPage(pdfs[i]), printed[i] + "\n");
+    }
+    EXPECT_EQ(RunProcess({"zbarimg", "--raw", "-q", (work / "-platform").string()}).out, "42\n");
+}
+
 TEST_F(PrintCupsTest, CliWithoutDefaultPrinterPrintsNothing) {
     const ProcessResult printed = RunProcess({ORVANE_CLI, "-a", "-p", "123456"});
     EXPECT_EQ(printed.exitCode, 1);
@@ -313,6 +382,48 @@ TEST_F(PrintCupsTest, CliReportsAJobThePrinterRefuses) {
     EXPECT_THAT(Jobs(), IsEmpty());
 }
 
+// A print server that takes connections and never answers: a listening Unix socket whose
+// connections the kernel completes and nobody ever reads.
+class SilentPrintServer {
+public:
+    explicit SilentPrintServer(std::string path) : m_path(std::move(path)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_socket < 0 ||
+            ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_socket, 16) != 0) {
+            ADD_FAILURE() << "cannot listen on " << m_path << ": " << std::strerror(errno);
+        }
+    }
+    ~SilentPrintServer() { ::close(m_socket); }
+    SilentPrintServer(const SilentPrintServer&) = delete;
+    SilentPrintServer& operator=(const SilentPrintServer&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_socket = -1;
+};
+
+// How long a print may take to give up on a server that does not answer: the bound of
+// 30 s and some time for the program to start. Without the bound it took two minutes.
+constexpr auto kGivenUpWithin = 40s;
+
+// Asking for the default printer gives up after 30 s, so this test takes that long.
+TEST(PrintSilentServerTest, CliGivesUpAskingForThePrinter) {
+    TempFolder folder;
+    const SilentPrintServer server(folder / "cups.sock");
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult printed =
+        RunProcess({"env", "CUPS_SERVER=" + server.Path(), ORVANE_CLI, "-a", "-p", "123456"});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kGivenUpWithin);
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_THAT(printed.err, HasSubstr("orvane-cli: Default Printer Not Found.\n"));
+}
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "orvane";
@@ -331,6 +442,29 @@ template <class T> T* Find(QWidget& parent, const char* text) {
     }
     ADD_FAILURE() << "no control \"" << text << "\"";
     return nullptr;
+}
+
+// A server that stops answering once the page is drawn: handing the job over gives up
+// after 30 s, so this test takes that long, and the job reaches no printer.
+TEST_F(PrintCupsTest, HandOverGivesUpOnAServerThatStopsAnswering) {
+    MakeDefault();
+    App();
+    QtPrinterDevice printer;
+    ASSERT_TRUE(printer.QueryDefaultPrinter());
+    ASSERT_GE(printer.StartDoc(kPrintJobName), 0);
+    ASSERT_GE(printer.StartPage(), 0);
+    const std::vector<std::uint8_t> whiteRows(4 * 100, 0xFF); // one character's rows
+    ASSERT_TRUE(printer.StretchImage(100, 100, PrintImageInfo(1), whiteRows.data()));
+    ASSERT_TRUE(printer.EndPage());
+
+    const SilentPrintServer silent(work / "silent.sock");
+    cupsSetServer(silent.Path().c_str()); // this thread's server from now on
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.EndDoc());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kGivenUpWithin);
+    cupsSetServer(nullptr); // CUPS_SERVER again
+
+    EXPECT_THAT(Jobs(), IsEmpty());
 }
 
 // The main dialog, shown offscreen; the barcode is generated as a user would.

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <functional>
 #include <vector>
 
 #include "DialogDriver.h"
@@ -103,6 +104,59 @@ TEST(MainDialogCodeField, RefusesTypedNonDigitsAndANineteenthCharacter) {
     d.ClearCode();
     d.Type("1234567890123456789");
     EXPECT_EQ(d.Code().text(), "123456789012345678");
+}
+
+// Every repaint of the dialog reads the controls; that must leave where the user is
+// editing alone.
+TEST(MainDialogCodeField, HomeThenADigitInsertsAtTheFrontAcrossRepaints) {
+    DialogDriver d;
+    d.Type("12345");
+    QTest::keyClick(&d.Code(), Qt::Key_Home);
+    d.Dialog().repaint(); // the dialog's paint path runs the exchange
+    EXPECT_EQ(d.Code().cursorPosition(), 0);
+    d.Type("9");
+    EXPECT_EQ(d.Code().text().toStdString(), "912345");
+    d.Dialog().repaint();
+    EXPECT_EQ(d.Code().cursorPosition(), 1);
+    // A colour click repaints as well; the click takes the focus, the field keeps its place.
+    d.Click(d.Color("Red"));
+    d.Code().setFocus(Qt::OtherFocusReason);
+    d.Type("8");
+    EXPECT_EQ(d.Code().text().toStdString(), "9812345");
+}
+
+TEST(MainDialogCodeField, TypingReplacesASelectionThatSurvivesRepaints) {
+    struct Case {
+        const char* how;
+        std::function<void(QLineEdit&)> select;
+        const char* selected;
+        const char* after; // once "7" is typed
+    };
+    const Case cases[] = {
+        {"Shift+Left twice",
+         [](QLineEdit& code) {
+             QTest::keyClick(&code, Qt::Key_Left);
+             QTest::keyClick(&code, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClick(&code, Qt::Key_Left, Qt::ShiftModifier);
+         },
+         "34", "1275"},
+        {"Ctrl+A", [](QLineEdit& code) { QTest::keyClick(&code, Qt::Key_A, Qt::ControlModifier); },
+         "12345", "7"},
+    };
+    for (const Case& c : cases) {
+        DialogDriver d;
+        d.Type("12345");
+        c.select(d.Code());
+        d.Dialog().repaint();
+        EXPECT_EQ(d.Code().selectedText().toStdString(), c.selected) << c.how;
+        // Enter presses "Generate BarCode" without taking the focus from the field.
+        QTest::keyClick(&d.Code(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(d.Dialog().SymbolLength(), 5) << c.how;
+        EXPECT_EQ(d.Code().selectedText().toStdString(), c.selected) << c.how;
+        d.Type("7");
+        EXPECT_EQ(d.Code().text().toStdString(), c.after) << c.how;
+    }
 }
 
 TEST(MainDialogCodeField, EnterGenerates) {

@@ -207,6 +207,26 @@ protected:
         QTest::mouseClick(Find<QPushButton>(dialog, "Save To BMP File"), Qt::LeftButton);
     }
 
+    struct Box {
+        QString caption, text;
+        QMessageBox::Icon icon;
+    };
+
+    // Clicks "Save To BMP File", answers the save-file dialog with path and closes the
+    // message box that follows; what that box showed.
+    std::optional<Box> SaveAndReadTheBox(const std::string& path) {
+        std::optional<Box> shown;
+        WhenShown<QFileDialog>([&](QFileDialog& fileDialog) {
+            WhenShown<QMessageBox>([&](QMessageBox& box) {
+                shown = Box{box.windowTitle(), box.text(), box.icon()};
+                box.button(QMessageBox::Ok)->click();
+            });
+            SaveAs(fileDialog, path);
+        });
+        QTest::mouseClick(Find<QPushButton>(dialog, "Save To BMP File"), Qt::LeftButton);
+        return shown;
+    }
+
     Folder folder;
     CMainDialog dialog;
     QLineEdit* code = nullptr;
@@ -237,27 +257,30 @@ TEST_F(SaveFromDialogTest, SavesTheGeneratedCodeInTheColourCheckedNow) {
 TEST_F(SaveFromDialogTest, TellsOfAFileErrorAndCarriesOn) {
     Generate("77", true);
     const std::string missing = folder / "missing/code.bmp";
-    std::optional<std::array<QString, 2>> shown; // caption, text
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    WhenShown<QFileDialog>([&](QFileDialog& fileDialog) {
-        WhenShown<QMessageBox>([&](QMessageBox& box) {
-            shown = {box.windowTitle(), box.text()};
-            icon = box.icon();
-            box.button(QMessageBox::Ok)->click();
-        });
-        SaveAs(fileDialog, missing);
-    });
-    QTest::mouseClick(Find<QPushButton>(dialog, "Save To BMP File"), Qt::LeftButton);
+
+    const std::optional<Box> shown = SaveAndReadTheBox(missing);
 
     ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ((*shown)[0], QStringLiteral("orvane"));
-    EXPECT_EQ((*shown)[1].toStdString(),
+    EXPECT_EQ(shown->caption, QStringLiteral("orvane"));
+    EXPECT_EQ(shown->text.toStdString(),
               "An error occurred while accessing " + missing + ": No such file or directory.");
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(shown->icon, QMessageBox::Critical);
     EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(folder.Path()), {}), IsEmpty());
 
     Save(folder / "then.bmp");
     EXPECT_EQ(Decode(folder / "then.bmp"), "77\n");
+}
+
+// Paths are bytes in the file system's encoding, UTF-8: the message names the file as typed.
+TEST_F(SaveFromDialogTest, NamesANonAsciiPathAsTyped) {
+    Generate("77", true);
+    const std::string missing = folder / "missing/b\xC3\xA4r\xE2\x82\xAC.bmp"; // "bär€.bmp"
+
+    const std::optional<Box> shown = SaveAndReadTheBox(missing);
+
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->text.toStdString(),
+              "An error occurred while accessing " + missing + ": No such file or directory.");
 }
 
 } // namespace
