@@ -3,7 +3,7 @@
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench fuzz clean
+.PHONY: deps run test bench fuzz package clean
 
 deps:
 	@scripts/install-deps build run
@@ -14,7 +14,7 @@ run: deps
 	@scripts/run-example
 
 test:
-	@scripts/install-deps build run test
+	@scripts/install-deps build run test package
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
@@ -35,6 +35,10 @@ fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run $(FUZZ_SECONDS)
+
+package:
+	@scripts/install-deps build package
+	JOBS=$(JOBS) scripts/build-package
 
 clean:
 	rm -rf build
