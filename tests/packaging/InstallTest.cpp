@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,14 +29,29 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-// The lines of the installed orvane-cli's usage: the first paragraph of --help, without "Usage:".
+// The text with every run of blanks made one blank.
+std::string Squeezed(const std::string& text) {
+    std::string squeezed;
+    for (const char c : text) {
+        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') {
+            squeezed += c;
+        }
+    }
+    return squeezed;
+}
+
+// The lines of the installed orvane-cli's usage: the first paragraph of --help, without
+// "Usage:" and the indentation.
 std::vector<std::string> UsageLines() {
     const ProcessResult help = RunProcess({kCli, "--help"});
     std::vector<std::string> lines;
     std::istringstream in(help.out);
     for (std::string line; std::getline(in, line) && !line.empty();) {
-        line = std::regex_replace(line, std::regex("^(Usage:)? *"), "");
-        lines.push_back(std::regex_replace(line, std::regex(" +"), " "));
+        if (line.rfind("Usage:", 0) == 0) {
+            line.erase(0, 6);
+        }
+        line.erase(0, line.find_first_not_of(' '));
+        lines.push_back(Squeezed(line));
     }
     return lines;
 }
@@ -46,10 +60,11 @@ std::vector<std::string> UsageLines() {
 std::set<std::string> LongOptions() {
     const std::string help = RunProcess({kCli, "--help"}).out;
     std::set<std::string> options;
-    const std::regex option("--[a-z][a-z-]*");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
-         it != std::sregex_iterator(); ++it) {
-        options.insert(it->str());
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        const std::size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        if (end > at + 2) {
+            options.insert(help.substr(at, end - at));
+        }
     }
     return options;
 }
@@ -82,7 +97,9 @@ TEST_P(InstalledManPage, RendersWithoutWarningsWithEverySection) {
 INSTANTIATE_TEST_SUITE_P(Programs, InstalledManPage,
                          ::testing::Values(ManCase{"orvane"}, ManCase{"orvane-cli"}),
                          [](const ::testing::TestParamInfo<ManCase>& info) {
-                             return std::regex_replace(info.param.program, std::regex("-"), "");
+                             std::string name = info.param.program;
+                             std::erase(name, '-');
+                             return name;
                          });
 
 TEST(InstalledManPage, SynopsisOfOrvaneCliHoldsEveryFormOfUse) {
@@ -92,8 +109,7 @@ TEST(InstalledManPage, SynopsisOfOrvaneCliHoldsEveryFormOfUse) {
     const std::size_t end = man.out.find("\nDESCRIPTION\n");
     ASSERT_NE(start, std::string::npos);
     ASSERT_NE(end, std::string::npos);
-    const std::string synopsis =
-        std::regex_replace(man.out.substr(start, end - start), std::regex(" +"), " ");
+    const std::string synopsis = Squeezed(man.out.substr(start, end - start));
     const std::vector<std::string> usage = UsageLines();
     ASSERT_GE(usage.size(), 2u);
     for (const std::string& line : usage) {

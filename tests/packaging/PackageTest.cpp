@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,17 +24,17 @@ using ::testing::Not;
 const std::string kDeb = ORVANE_DEB;
 const std::string kMultiarch = ORVANE_MULTIARCH;
 
-// The paths of the files in the package, without the leading ".".
+// The paths of the plain files in the package, without the leading ".": the last field
+// of each line of dpkg-deb's listing whose mode starts with "-".
 std::set<std::string> PackagedFiles() {
     const ProcessResult list = RunProcess({"dpkg-deb", "--contents", kDeb});
     EXPECT_EQ(list.exitCode, 0) << list.err;
     std::set<std::string> files;
     std::istringstream lines(list.out);
-    const std::regex entry("^-\\S+ \\S+ +\\d+ \\S+ \\S+ \\.(/\\S+)$");
     for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, entry)) {
-            files.insert(match[1]);
+        const std::size_t path = line.rfind(" ./");
+        if (line.rfind('-', 0) == 0 && path != std::string::npos) {
+            files.insert(line.substr(path + 2));
         }
     }
     return files;
