@@ -1,18 +1,20 @@
-# The README's commands. Each one first installs what is missing (Debian packages).
+# The README's commands. Each one first installs the Debian packages its purpose needs
+# and that are missing (scripts/install-deps lists them by group).
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench fuzz clean
+.PHONY: deps run test bench fuzz package clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps build run
 
 run: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	@scripts/run-example
 
-test: deps
+test:
+	@scripts/install-deps build run test package
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
@@ -20,17 +22,23 @@ test: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-bench: deps
-	cmake --preset release >/dev/null
+bench:
+	@scripts/install-deps build run bench
+	cmake --preset release -DORVANE_BENCH=ON >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	build/release/bench/orvane-bench
 	bench/batch-vs-zint
 	bench/startup-vs-zint-qt
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps build fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run $(FUZZ_SECONDS)
+
+package:
+	@scripts/install-deps build package
+	JOBS=$(JOBS) scripts/build-package
 
 clean:
 	rm -rf build

@@ -2,18 +2,23 @@
 #include <QFileInfo>
 
 #include "COrvaneApp.h"
+#include "CommandLine.h"
 
 // Makes the application, then lets theApp run the main dialog; the process ends with it.
-// Nothing is read from the command line, the environment or any settings.
+// Only --help and --version are read from the command line (answered without a window);
+// nothing is read from the environment or any settings.
 int main(int argc, char* argv[]) {
-    // Only the program's name reaches Qt, so no argument changes anything.
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
+    // Only the program's name reaches Qt, so no other argument changes anything.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     // The application title, which captions the program's own messages: the
     // executable's file name without its extension.
     QApplication::setApplicationName(
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
-    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     theApp.InitInstance();
     return 0;
 }

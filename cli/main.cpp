@@ -1,5 +1,7 @@
 // orvane-cli: Code 39 barcodes of numeric codes as 1-bit BMP files or printed pages,
 // without a window.
+#include <unistd.h>
+
 #include <cstdio>
 #include <variant>
 
@@ -31,6 +33,12 @@ int main(int argc, char* argv[]) {
     case CliAction::WriteBatch:
     case CliAction::WriteOne:
         break;
+    }
+    // An image is no text: like gzip, refuse to pour it onto a terminal.
+    if (options.writeFiles && options.output == "-" && isatty(STDOUT_FILENO) == 1) {
+        Complain("refusing to write the barcode image to a terminal: redirect standard output "
+                 "or use -o FILE");
+        return kExitUsage;
     }
     // Printing loads its module, with Qt, only when -p has something to print.
     PrintModule printing;

@@ -1,5 +1,10 @@
 #include "BarcodePanel.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -23,7 +28,8 @@ QRgb RgbOf(ColorRef color) { return qRgb(RedOf(color), GreenOf(color), BlueOf(co
 BarcodePanel::BarcodePanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
-    setFocusPolicy(Qt::NoFocus);
+    // A click gives it the focus, for Ctrl+C; Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
     // The frame and the image together cover every pixel, so nothing behind the panel
     // is painted first, and a repaint of the panel alone never repaints the dialog.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,6 +49,24 @@ void BarcodePanel::FitImage() {
     image.fill(palette().color(backgroundRole()));
     QPainter(&image).drawImage(0, 0, m_image);
     m_image = image;
+}
+
+bool BarcodePanel::IsEmpty() const {
+    const QRgb background = palette().color(backgroundRole()).rgb();
+    for (int y = 0; y < m_image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        if (!std::all_of(line, line + m_image.width(),
+                         [background](QRgb pixel) { return pixel == background; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BarcodePanel::CopyToClipboard() const {
+    if (!IsEmpty()) {
+        QGuiApplication::clipboard()->setImage(m_image);
+    }
 }
 
 void BarcodePanel::CopyGlyph(int x, int y, const Glyph& glyph) {
@@ -76,9 +100,44 @@ void BarcodePanel::paintEvent(QPaintEvent* event) {
     // spaces into grey.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(contentsRect(), m_image);
+    if (hasFocus()) {
+        // The focus shows on the frame, around the image and never over it.
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(frameRect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void BarcodePanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     FitImage();
+}
+
+void BarcodePanel::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy =
+        menu.addAction(QStringLiteral("Copy Barcode"), this, &BarcodePanel::CopyToClipboard);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!IsEmpty());
+    if (m_extend) {
+        m_extend(menu);
+    }
+    menu.exec(event->globalPos());
+}
+
+void BarcodePanel::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+        return;
+    }
+    QFrame::keyPressEvent(event); // passed on to the dialog: Enter, Escape, F1, ...
+}
+
+void BarcodePanel::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void BarcodePanel::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
+    update();
 }

@@ -27,8 +27,10 @@ CMainDialog::CMainDialog(QWidget* parent)
                    Qt::WindowCloseButtonHint);
 
     // The handlers, in the order of the message map. The window menu's entries live in
-    // the context menus of the dialog and of the code field; painting is paintEvent.
+    // the context menus of the dialog, of the code field and of the panel; painting is
+    // paintEvent.
     m_controls.code->SetMenuExtension([this](QMenu& menu) { AddSystemMenu(menu); });
+    m_controls.barcode->SetMenuExtension([this](QMenu& menu) { AddSystemMenu(menu); });
     connect(m_controls.exit, &QPushButton::clicked, this, &CMainDialog::OnExit);
     connect(m_controls.generate, &QPushButton::clicked, this, &CMainDialog::OnGenerate);
     connect(m_controls.saveBmp, &QPushButton::clicked, this, &CMainDialog::OnSaveBmp);

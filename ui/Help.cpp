@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include "HelpWindow.h"
 #include "ResourceIds.h"
 #include "platform/QtPrompts.h"
 
@@ -29,16 +32,49 @@ QString HelpPagePath() {
     return folder.absoluteFilePath(QCoreApplication::applicationName() + QStringLiteral(".html"));
 }
 
+// BROWSER, when set, names the user's browsers: commands separated by colons, as
+// xdg-open and sensible-browser read it. True when it is set and none of its programs
+// can be found, so that no browser can start. Without it the desktop's launcher decides.
+bool NamedBrowsersMissing() {
+    const QString browsers = qEnvironmentVariable("BROWSER");
+    if (browsers.isEmpty()) {
+        return false;
+    }
+    for (const QString& command : browsers.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString program = command.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (!program.isEmpty() && !QStandardPaths::findExecutable(program).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Shows the page in the program's own help window. There is one such window at a time,
+// belonging to the dialog that last asked for help, so that it is not blocked by it.
+void ShowInHelpWindow(QWidget& owner, const QUrl& url) {
+    static QPointer<HelpWindow> window;
+    if (window != nullptr && window->parentWidget() != &owner) {
+        delete window;
+    }
+    if (window == nullptr) {
+        window = new HelpWindow(&owner);
+    }
+    window->ShowTopic(url);
+}
+
 } // namespace
 
 void ShowHelp(QWidget& owner, int templateId) {
     const QString page = HelpPagePath();
-    QUrl url = QUrl::fromLocalFile(page);
-    url.setFragment(HelpAnchor(templateId));
-    if (QFileInfo::exists(page) && QDesktopServices::openUrl(url)) {
+    if (!QFileInfo(page).isReadable()) {
+        QtPrompts(&owner).ShowMessage("Failed to launch help.",
+                                      QCoreApplication::applicationName().toLatin1().toStdString(),
+                                      MessageIcon::Warning);
         return;
     }
-    QtPrompts(&owner).ShowMessage("Failed to launch help.",
-                                  QCoreApplication::applicationName().toLatin1().toStdString(),
-                                  MessageIcon::Warning);
+    QUrl url = QUrl::fromLocalFile(page);
+    url.setFragment(HelpAnchor(templateId));
+    if (NamedBrowsersMissing() || !QDesktopServices::openUrl(url)) {
+        ShowInHelpWindow(owner, url);
+    }
 }

@@ -1,0 +1,25 @@
+# bash completion for orvane-cli                             -*- shell-script -*-
+#
+# The options come from `orvane-cli --help`. An option's value completes by its line
+# in the table below: one line for each option that takes a value.
+
+_orvane_cli() {
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+    -c | --color) COMPREPLY=($(compgen -W 'black red green blue' -- "$cur")); return ;;
+    -o | --output) _filedir; return ;;
+    -b | --batch) _filedir; return ;;
+    -d | --directory) _filedir -d; return ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    fi
+} &&
+    complete -F _orvane_cli orvane-cli
+
+# ex: filetype=sh

@@ -1,0 +1,152 @@
+// F1 when no browser can be started: the help page in the program's own window, at the
+// topic of the dialog that asked, offscreen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <optional>
+
+#include "DialogDriver.h"
+#include "UrlRecorder.h"
+#include "ui/CAboutDialog.h"
+#include "ui/HelpWindow.h"
+
+namespace {
+
+// Sets an environment variable (or removes it) for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<QByteArray> value)
+        : m_name(name),
+          m_old(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
+                                                : std::nullopt) {
+        Set(value);
+    }
+    ~ScopedVariable() { Set(m_old); }
+
+private:
+    void Set(const std::optional<QByteArray>& value) {
+        if (value) {
+            qputenv(m_name, *value);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+    const char* m_name;
+    std::optional<QByteArray> m_old;
+};
+
+struct Shown {
+    bool open = false;
+    std::string title;
+    std::string fragment;
+    std::string topLine; // the first line in view
+};
+
+// What the help window under `owner` shows, if there is one.
+Shown HelpWindowOf(QWidget& owner) {
+    Shown shown;
+    auto* window = owner.findChild<HelpWindow*>();
+    if (window == nullptr || !window->isVisible()) {
+        return shown;
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    Settle();
+    const auto* browser = window->findChild<QTextBrowser*>();
+    shown.open = true;
+    shown.title = window->windowTitle().toStdString();
+    shown.fragment = browser->source().fragment().toStdString();
+    shown.topLine = browser->cursorForPosition(QPoint(8, 8)).block().text().toStdString();
+    return shown;
+}
+
+// Presses F1 in the About box and gives back what the help window under it shows.
+Shown AboutBoxHelp(QWidget& mainDialog) {
+    Shown shown;
+    CAboutDialog box(&mainDialog);
+    WhenNextWindowOpens([&](QWidget& b) {
+        QTest::keyClick(b.focusWidget(), Qt::Key_F1);
+        Settle();
+        shown = HelpWindowOf(b);
+        b.close();
+    });
+    box.exec();
+    return shown;
+}
+
+struct NoBrowserCase {
+    const char* name;
+    const char* variable;
+    const char* value;
+    bool viewerForFiles; // a handler that would take the page's URL if asked
+};
+
+void PrintTo(const NoBrowserCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpWithoutBrowser : public ::testing::TestWithParam<NoBrowserCase> {};
+
+TEST_P(HelpWithoutBrowser, OpensTheHelpWindowAtTheTopicOfEachDialog) {
+    const NoBrowserCase& c = GetParam();
+    const ScopedVariable environment(c.variable, QByteArray(c.value));
+    std::optional<UrlRecorder> viewer;
+    if (c.viewerForFiles) {
+        viewer.emplace();
+    }
+    DialogDriver d;
+    QTest::keyClick(&d.Code(), Qt::Key_F1);
+    Settle();
+
+    const Shown main = HelpWindowOf(d.Dialog());
+    ASSERT_TRUE(main.open);
+    EXPECT_EQ(main.title, "Orvane Help");
+    EXPECT_EQ(main.fragment, "0x20066");
+    EXPECT_EQ(main.topLine, "The Orvane window");
+
+    const Shown about = AboutBoxHelp(d.Dialog());
+    ASSERT_TRUE(about.open);
+    EXPECT_EQ(about.fragment, "0x20064");
+    EXPECT_EQ(about.topLine, "The About box");
+
+    if (viewer) {
+        EXPECT_TRUE(viewer->Urls().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HelpWithoutBrowser,
+                         ::testing::Values(NoBrowserCase{"EmptyPath", "PATH", "", false},
+                                           NoBrowserCase{"BrowserIsMissing", "BROWSER",
+                                                         "/nonexistent/browser:no-such-browser %s",
+                                                         true}),
+                         [](const ::testing::TestParamInfo<NoBrowserCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct BrowserCase {
+    const char* name;
+    std::optional<QByteArray> browser; // BROWSER, or unset
+};
+
+void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpWithBrowser : public ::testing::TestWithParam<BrowserCase> {};
+
+TEST_P(HelpWithBrowser, LeavesThePageToTheBrowser) {
+    const ScopedVariable environment("BROWSER", GetParam().browser);
+    UrlRecorder viewer;
+    DialogDriver d;
+    QTest::keyClick(&d.Code(), Qt::Key_F1);
+    Settle();
+    EXPECT_EQ(viewer.Urls().size(), 1u);
+    EXPECT_FALSE(HelpWindowOf(d.Dialog()).open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HelpWithBrowser,
+    ::testing::Values(BrowserCase{"NoBrowserVariable", std::nullopt},
+                      // One of the list is enough; "sh" stands for a browser that exists.
+                      BrowserCase{"OneOfTheBrowsersExists", QByteArray("no-such-browser:sh %s")}),
+    [](const ::testing::TestParamInfo<BrowserCase>& info) { return std::string(info.param.name); });
+
+} // namespace
