@@ -24,7 +24,7 @@ void ExpectFiles(const fs::path& dir, const std::vector<std::string>& codes, boo
     std::set<std::string> expected;
     for (const std::string& code : codes) {
         expected.insert(code + ".bmp");
-        EXPECT_EQ(ReadBytes(dir / (code + ".bmp")), LibraryBmp(code, asterisk, color)) << code;
+        EXPECT_EQ(ReadBytes(dir / (code + ".bmp")), WindowlessBmp(code, asterisk, color)) << code;
     }
     EXPECT_EQ(names, expected);
 }

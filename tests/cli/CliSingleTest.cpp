@@ -37,7 +37,7 @@ TEST_P(CliIdentityTest, WritesTheLibrarysBytes) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadBytes(folder / "code.bmp"), LibraryBmp(code, asterisk, colour.color));
+    EXPECT_EQ(ReadBytes(folder / "code.bmp"), WindowlessBmp(code, asterisk, colour.color));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"code.bmp"});
 }
 
@@ -53,17 +53,17 @@ INSTANTIATE_TEST_SUITE_P(TwoAsterisks, CliIdentityTest,
 TEST_F(CliTest, LongOptionsAndTheDefaultColour) {
     ProcessResult r = Run({"--asterisk", "--color=green", "--output", "long.bmp", "907"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadBytes(folder / "long.bmp"), LibraryBmp("907", true, BarColor::Green));
+    EXPECT_EQ(ReadBytes(folder / "long.bmp"), WindowlessBmp("907", true, BarColor::Green));
 
     r = Run({"-o", "plain.bmp", "907"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadBytes(folder / "plain.bmp"), LibraryBmp("907", false, BarColor::Black));
+    EXPECT_EQ(ReadBytes(folder / "plain.bmp"), WindowlessBmp("907", false, BarColor::Black));
 }
 
 TEST_F(CliTest, DashWritesTheBmpToStandardOutputAndNothingElse) {
     const ProcessResult r = Run({"-a", "-c", "blue", "-o", "-", "12345"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(AsBytes(r.out), LibraryBmp("12345", true, BarColor::Blue));
+    EXPECT_EQ(AsBytes(r.out), WindowlessBmp("12345", true, BarColor::Blue));
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -72,7 +72,7 @@ TEST_F(CliTest, ReplacesALongerFileWithExactlyTheNewBytes) {
     WriteBytes(folder / "old.bmp", Bytes(10000, 0x55));
     const ProcessResult r = Run({"-o", "old.bmp", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadBytes(folder / "old.bmp"), LibraryBmp("1", false, BarColor::Black));
+    EXPECT_EQ(ReadBytes(folder / "old.bmp"), WindowlessBmp("1", false, BarColor::Black));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"old.bmp"});
 }
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "RunProcess.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
 #include "ui/CMainDialog.h"
 
 #ifndef ORVANE_CLI

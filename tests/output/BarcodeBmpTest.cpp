@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "MemoryFile.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/MemorySurface.h"
 #include "barcode/MonoBits.h"
@@ -12,6 +11,7 @@
 #include "output/BarcodeBmp.h"
 #include "output/WriteMonoBmp.h"
 #include "tests/barcode/PrintBarColor.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "MemoryFile.h"
 #include "SaveFakes.h"
-#include "TempFolder.h"
-#include "output/BarcodeBmp.h"
 #include "output/SaveBmpCommand.h"
 #include "platform/AtomicFileStore.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowlessBmp.h"
 
 namespace {
 
@@ -18,19 +17,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-using Bytes = std::vector<std::uint8_t>;
-
 const std::string kTitle = "orvane";
-
-// The file the windowless pipeline writes for a symbol: what saving it must give too.
-Bytes WindowlessBmp(const char* code, bool asterisks, BarColor color) {
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(asterisks);
-    symbol.SetText(code);
-    MemoryFile file;
-    WriteBarcodeBmp(file, symbol, color);
-    return file.Bytes();
-}
 
 class SaveBmpTest : public ::testing::Test {
 protected:

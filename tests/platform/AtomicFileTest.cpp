@@ -1,29 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <ostream>
-#include <pwd.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "output/FileError.h"
 #include "platform/AtomicFile.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
     Bytes bytes(size);
@@ -39,23 +35,6 @@ void WriteAtomically(const std::string& path, const Bytes& bytes) {
     file.Write(bytes.data(), bytes.size() / 3);
     file.Write(bytes.data() + bytes.size() / 3, bytes.size() - bytes.size() / 3);
     file.Commit();
-}
-
-// Runs `body` in a child process and gives its exit status (127 for a stray exception,
-// 128 + signal when it died of one).
-int InChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = 127;
-        try {
-            code = body();
-        } catch (...) {
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // The outcome of creating and committing a file, as a child's exit status.
@@ -79,16 +58,6 @@ int TryWrite(const std::string& path, const Bytes& bytes) {
         }
     }
     return 11;
-}
-
-// Gives up root in a child so that permission bits apply; a no-op for other users.
-bool DropRoot() {
-    if (geteuid() != 0) {
-        return true;
-    }
-    const passwd* nobody = getpwnam("nobody");
-    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
-           setuid(nobody->pw_uid) == 0;
 }
 
 class AtomicFileTest : public testing::Test {
@@ -200,7 +169,7 @@ TEST_F(AtomicFileTest, ReadOnlyExistingFileIsRefusedAndKept) {
     fs::permissions(folder.Path(), fs::perms::all);
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const int outcome =
-        InChild([&] { return DropRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
+        InChild([&] { return GiveUpRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
     EXPECT_EQ(outcome, kAccessDenied);
     EXPECT_EQ(ReadBytes(target), old);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
@@ -211,7 +180,7 @@ TEST_F(AtomicFileTest, ReadOnlyFolderIsRefused) {
                                        fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
     const int outcome =
-        InChild([&] { return DropRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
+        InChild([&] { return GiveUpRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
     EXPECT_EQ(outcome, kAccessDenied);
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -223,8 +192,7 @@ TEST_F(AtomicFileTest, AShortWriteIsDiskFullAndKeepsTheOldFile) {
     // of its block and then fails with EFBIG instead of raising SIGXFSZ.
     const int outcome = InChild([&] {
         signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        if (!LimitFileSize(4096)) {
             return 21;
         }
         return TryWrite(target, Pattern(20000, 1));
