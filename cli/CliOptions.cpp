@@ -8,9 +8,9 @@
 #include <string_view>
 
 const char* const kUsage = "Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"
-                           "       orvane-cli [-a] [-c COLOR] -b LIST [-d DIR]\n"
+                           "       orvane-cli [-a] [-c COLOR] -b LIST [-d DIR] [--sync]\n"
                            "       orvane-cli [-a] [-c COLOR] -p [-o FILE] CODE\n"
-                           "       orvane-cli [-a] [-c COLOR] -p -b LIST [-d DIR]\n"
+                           "       orvane-cli [-a] [-c COLOR] -p -b LIST [-d DIR] [--sync]\n"
                            "       orvane-cli -h | --help        orvane-cli -V | --version\n";
 
 const char* const kHelp =
@@ -22,6 +22,8 @@ const char* const kHelp =
     "  -b, --batch LIST       read codes from LIST, one per line ('-': standard input),\n"
     "                         and write each to DIR/CODE.bmp\n"
     "  -d, --directory DIR    folder for the batch's files (default '.'), made if missing\n"
+    "      --sync             flush each file of a batch to disk before it takes its\n"
+    "                         name, as -o FILE always does (slower)\n"
     "  -p, --print            print each barcode on the default printer, black on white,\n"
     "                         one job per code; with -b, files are written only if -d\n"
     "                         is given as well\n"
@@ -52,16 +54,14 @@ bool ParseBarColor(const std::string& name, BarColor& color) {
 }
 
 std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
+    // Long options without a short form take values beyond any character.
+    constexpr int kSyncOption = 256;
     static const option kLongOptions[] = {
-        {"asterisk", no_argument, nullptr, 'a'},
-        {"color", required_argument, nullptr, 'c'},
-        {"output", required_argument, nullptr, 'o'},
-        {"batch", required_argument, nullptr, 'b'},
-        {"directory", required_argument, nullptr, 'd'},
-        {"print", no_argument, nullptr, 'p'},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
+        {"asterisk", no_argument, nullptr, 'a'},        {"color", required_argument, nullptr, 'c'},
+        {"output", required_argument, nullptr, 'o'},    {"batch", required_argument, nullptr, 'b'},
+        {"directory", required_argument, nullptr, 'd'}, {"print", no_argument, nullptr, 'p'},
+        {"sync", no_argument, nullptr, kSyncOption},    {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},         {nullptr, 0, nullptr, 0},
     };
 
     CliOptions options;
@@ -99,6 +99,9 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
             break;
         case 'p':
             options.print = true;
+            break;
+        case kSyncOption:
+            options.sync = true;
             break;
         case 'h':
             help = true;

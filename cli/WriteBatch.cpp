@@ -127,7 +127,9 @@ int WriteBatch(const CliOptions& options, PrintModule& printing) {
         }
         symbol.SetText(line.c_str());
         if (options.writeFiles) {
-            if (const auto failure = WriteBmpFile(folder + line + ".bmp", symbol, options.color)) {
+            if (const auto failure =
+                    WriteBmpFile(folder + line + ".bmp", symbol, options.color,
+                                 options.sync ? SyncToDisk::Yes : SyncToDisk::No)) {
                 // The folder or the disk is at fault, not the line: the rest would fail too.
                 progress.Stop(written);
                 Complain(*failure);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "Latin1.h"
+#include "SignalCleanup.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int QtPrinterDevice::StartDoc(const std::string& jobName) {
         m_spool.reset();
         return -1;
     }
+    m_spoolRemovedOnSignal = RemovedOnSignal(QFile::encodeName(m_spool->fileName()).toStdString());
     m_spool->close();
     m_jobName = jobName;
     m_printer->setDocName(FromLatin1(jobName));
@@ -122,6 +124,7 @@ bool QtPrinterDevice::EndDoc() {
     const QByteArray spool = QFile::encodeName(m_spool->fileName());
     const int job = cupsPrintFile(m_queue.c_str(), spool.constData(), m_jobName.c_str(),
                                   media.isEmpty() ? 0 : 1, &option);
+    m_spoolRemovedOnSignal.Release();
     m_spool.reset();
     return job > 0;
 }
@@ -131,5 +134,6 @@ void QtPrinterDevice::AbortDoc() {
     if (m_painter && m_painter->isActive()) {
         m_painter->end();
     }
+    m_spoolRemovedOnSignal.Release();
     m_spool.reset();
 }

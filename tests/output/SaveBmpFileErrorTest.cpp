@@ -35,20 +35,11 @@ std::string WithPath(std::string text, const std::string& path) {
     return text.replace(text.find("%1"), 2, path);
 }
 
-// The names of everything in a folder and below it, relative to it.
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        names.insert(fs::relative(entry.path(), folder).string());
-    }
-    return names;
-}
-
 // What a folder holds: every entry with what identifies its bytes, folders marked as such.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
     std::map<std::string, std::string> entries;
-    for (const auto& name : Listing(folder)) {
-        const fs::path path = folder / name;
+    for (const auto& name : folder.Listing()) {
+        const fs::path path = folder.Path() / name;
         if (fs::is_directory(path)) {
             entries[name] = "<folder>";
         } else {
@@ -132,14 +123,14 @@ TEST_P(SaveBmpFileSystemTest, TellsWhyAndLeavesEverythingAsItWas) {
                                        fs::perms::group_exec | fs::perms::others_read |
                                        fs::perms::others_exec);
     const std::string path = c.prepare(folder);
-    const auto before = Snapshot(folder.Path());
+    const auto before = Snapshot(folder);
     const bool existedBefore = fs::exists(path);
 
     const std::vector<Message> messages = SaveInChild(path, c.limits);
 
     EXPECT_THAT(messages,
                 ElementsAre(Message{WithPath(c.message, path), kTitle, MessageIcon::Stop}));
-    EXPECT_EQ(Snapshot(folder.Path()), before);
+    EXPECT_EQ(Snapshot(folder), before);
     EXPECT_EQ(fs::exists(path), existedBefore);
 }
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "WriteHelpers.h"
 #include "output/FileError.h"
 #include "platform/AtomicFile.h"
+#include "platform/SignalCleanup.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -20,45 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-    }
-    return bytes;
-}
-
-void WriteAtomically(const std::string& path, const Bytes& bytes) {
-    AtomicFile file(path);
-    // In uneven blocks, as the BMP writer does.
-    file.Write(bytes.data(), bytes.size() / 3);
-    file.Write(bytes.data() + bytes.size() / 3, bytes.size() - bytes.size() / 3);
-    file.Commit();
-}
-
-// The outcome of creating and committing a file, as a child's exit status.
-enum Outcome : int { kCommitted = 0, kAccessDenied = 1, kDiskFull = 2, kOther = 3 };
-
-int TryWrite(const std::string& path, const Bytes& bytes) {
-    try {
-        WriteAtomically(path, bytes);
-        return kCommitted;
-    } catch (const FileError& error) {
-        if (error.Path() != path) {
-            return 10;
-        }
-        switch (error.Cause()) {
-        case FileErrorCause::AccessDenied:
-            return kAccessDenied;
-        case FileErrorCause::DiskFull:
-            return kDiskFull;
-        case FileErrorCause::Other:
-            return kOther;
-        }
-    }
-    return 11;
-}
 
 class AtomicFileTest : public testing::Test {
 protected:
@@ -99,12 +62,12 @@ TEST_F(AtomicFileTest, WithoutCommitNothingChanges) {
     const Bytes old = Pattern(100, 4);
     WriteBytes(target, old);
     {
-        AtomicFile file(target);
+        AtomicFile file(target, SyncToDisk::Yes);
         const Bytes bytes = Pattern(862, 2);
         file.Write(bytes.data(), bytes.size());
     }
     {
-        AtomicFile file(folder / "new.bmp");
+        AtomicFile file(folder / "new.bmp", SyncToDisk::Yes);
         file.Write(old.data(), old.size());
     }
     EXPECT_EQ(ReadBytes(target), old);
@@ -115,7 +78,7 @@ TEST_F(AtomicFileTest, AnExceptionWhileWritingChangesNothing) {
     const Bytes old = Pattern(100, 4);
     WriteBytes(target, old);
     try {
-        AtomicFile file(target);
+        AtomicFile file(target, SyncToDisk::No);
         const Bytes bytes = Pattern(62, 2);
         file.Write(bytes.data(), bytes.size());
         throw std::runtime_error("the writer failed");
@@ -189,9 +152,10 @@ TEST_F(AtomicFileTest, AShortWriteIsDiskFullAndKeepsTheOldFile) {
     const Bytes old = Pattern(100, 4);
     WriteBytes(target, old);
     // The child may write files of at most 4096 bytes; a longer write stores only part
-    // of its block and then fails with EFBIG instead of raising SIGXFSZ.
+    // of its block and then fails with EFBIG, as the programs set up their signals: SIGXFSZ
+    // does not end them.
     const int outcome = InChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
+        InstallSignalCleanup();
         if (!LimitFileSize(4096)) {
             return 21;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@ Bytes AsBytes(std::string_view text);
 
 // The whole content of a file; empty when it cannot be read.
 Bytes ReadBytes(const std::filesystem::path& path);
+std::string ReadText(const std::filesystem::path& path);
 
 // Creates or empties the file and writes bytes into it.
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);

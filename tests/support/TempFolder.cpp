@@ -33,3 +33,11 @@ std::set<std::string> TempFolder::Names() const {
     }
     return names;
 }
+
+std::set<std::string> TempFolder::Listing() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(m_path)) {
+        names.insert(entry.path().lexically_relative(m_path).string());
+    }
+    return names;
+}

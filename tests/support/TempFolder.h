@@ -18,6 +18,8 @@ public:
 
     // The names in the folder (not below it), sorted.
     std::set<std::string> Names() const;
+    // The names in the folder and below it, relative to it ("sub", "sub/file"), sorted.
+    std::set<std::string> Listing() const;
 
 private:
     std::filesystem::path m_path;
