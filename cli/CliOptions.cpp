@@ -53,16 +53,48 @@ bool ParseBarColor(const std::string& name, BarColor& color) {
     return false;
 }
 
+namespace {
+
+// What getopt_long refused, named as the user wrote it. `argument` is the last one
+// getopt_long looked at, `optionValue` its optopt: the option's value when it was known,
+// 0 when it was not.
+std::string Unrecognised(std::string_view argument, int optionValue, const option* longOptions) {
+    // A long option without a value given one, "--version=3" or "--vers=3".
+    if (argument.starts_with("--") && argument.find('=') != std::string_view::npos) {
+        const std::string_view name = argument.substr(2, argument.find('=') - 2);
+        for (const option* o = longOptions; o->name != nullptr; ++o) {
+            if (o->val == optionValue && o->has_arg == no_argument &&
+                std::string_view(o->name).starts_with(name)) {
+                return "option '--" + std::string(name) + "' doesn't allow an argument";
+            }
+        }
+    }
+    if (optionValue != 0 && optionValue < 256) {
+        return "unknown option '-" + std::string(1, static_cast<char>(optionValue)) + "'";
+    }
+    return "unknown option '" + std::string(argument) + "'";
+}
+
+} // namespace
+
 std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
     // Long options without a short form take values beyond any character.
     constexpr int kSyncOption = 256;
+    // One option a line.
+    // clang-format off
     static const option kLongOptions[] = {
-        {"asterisk", no_argument, nullptr, 'a'},        {"color", required_argument, nullptr, 'c'},
-        {"output", required_argument, nullptr, 'o'},    {"batch", required_argument, nullptr, 'b'},
-        {"directory", required_argument, nullptr, 'd'}, {"print", no_argument, nullptr, 'p'},
-        {"sync", no_argument, nullptr, kSyncOption},    {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},         {nullptr, 0, nullptr, 0},
+        {"asterisk", no_argument, nullptr, 'a'},
+        {"color", required_argument, nullptr, 'c'},
+        {"output", required_argument, nullptr, 'o'},
+        {"batch", required_argument, nullptr, 'b'},
+        {"directory", required_argument, nullptr, 'd'},
+        {"print", no_argument, nullptr, 'p'},
+        {"sync", no_argument, nullptr, kSyncOption},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
     };
+    // clang-format on
 
     CliOptions options;
     bool haveOutput = false;
@@ -112,10 +144,7 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
         case ':':
             return UsageError{"option '" + std::string(argv[optind - 1]) + "' needs a value"};
         default:
-            return UsageError{"unknown option '" +
-                              (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                           : std::string(argv[optind - 1])) +
-                              "'"};
+            return UsageError{Unrecognised(argv[optind - 1], optopt, kLongOptions)};
         }
     }
     const int operands = argc - optind;

@@ -90,11 +90,8 @@ RunningProcess::RunningProcess(const std::vector<std::string>& argv,
             }
             dup2(slave, STDERR_FILENO);
         }
-        if (options.fileSizeLimit) {
-            signal(SIGXFSZ, SIG_IGN); // stays ignored across exec
-            if (!LimitFileSize(*options.fileSizeLimit)) {
-                _exit(126);
-            }
+        if (options.fileSizeLimit && !LimitFileSize(*options.fileSizeLimit)) {
+            _exit(126);
         }
         execvp(args[0], args.data());
         _exit(127);

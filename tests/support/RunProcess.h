@@ -12,7 +12,7 @@
 struct ProcessOptions {
     std::string input;                   // fed to standard input
     std::filesystem::path workingFolder; // empty: the test's own
-    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE for the child, SIGXFSZ ignored
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE for the child
     bool stderrIsTerminal = false;       // standard error on a pseudo-terminal
 };
 
