@@ -32,7 +32,8 @@ const char* const kHelp =
     "\n"
     "A code is 0 to 18 digits; an empty code needs -a.\n"
     "Exit status: 0 success, 1 a file could not be written, a barcode could not be\n"
-    "printed or a batch line was refused, 2 a usage error or a refused code.\n";
+    "printed, a batch line was refused or the list could not be read, 2 a usage error\n"
+    "or a refused code.\n";
 
 bool ParseBarColor(const std::string& name, BarColor& color) {
     static constexpr std::array<std::pair<std::string_view, BarColor>, 4> kNames{{
