@@ -3,12 +3,16 @@
 #include "PrintCode.h"
 #include "barcode/CCode39Symbol.h"
 #include "platform/GuiSession.h"
+#include "platform/SignalCleanup.h"
 
 #define ORVANE_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
 
 ORVANE_EXPORT void* orvane_print_open_v1(int* argc, char** argv) {
+    // The spool files are noted in the module's own copy of the registry: its handlers
+    // remove them, then hand over to orvane-cli's.
+    InstallSignalCleanup();
     return new GuiSession(*argc, argv);
 }
 

@@ -37,11 +37,21 @@ sigset_t CleanupSignalSet() {
     return set;
 }
 
+// The handlers that each signal had before this file's: a library with a copy of its own
+// (orvane-cli's print module) installs after the program, and hands over to it. Written
+// before the handler is installed, only read by it.
+std::array<void (*)(int), 3> g_previousHandlers{};
+
 extern "C" void RemoveNotedFilesAndEnd(int signo) {
     for (Slot& slot : g_slots) {
         int noted = kNoted;
         if (slot.state.compare_exchange_strong(noted, kRemoving)) {
             ::unlink(slot.path);
+        }
+    }
+    for (std::size_t i = 0; i < g_previousHandlers.size(); ++i) {
+        if (kCleanupSignals[i] == signo && g_previousHandlers[i] != nullptr) {
+            g_previousHandlers[i](signo);
         }
     }
     // The handler was reset to the default action on entry and the signal is not held off:
@@ -58,11 +68,16 @@ void InstallSignalCleanup() {
     // process at once.
     action.sa_mask = CleanupSignalSet();
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (const int signo : kCleanupSignals) {
+    for (std::size_t i = 0; i < g_previousHandlers.size(); ++i) {
         struct sigaction previous {};
-        if (::sigaction(signo, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
-            ::sigaction(signo, &action, nullptr);
+        if (::sigaction(kCleanupSignals[i], nullptr, &previous) != 0 ||
+            previous.sa_handler == SIG_IGN || previous.sa_handler == RemoveNotedFilesAndEnd) {
+            continue;
         }
+        const bool handled =
+            (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL;
+        g_previousHandlers[i] = handled ? previous.sa_handler : nullptr;
+        ::sigaction(kCleanupSignals[i], &action, nullptr);
     }
     ::signal(SIGXFSZ, SIG_IGN);
 }

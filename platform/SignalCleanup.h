@@ -9,10 +9,12 @@
 // process, it first removes them, so that an interrupted run leaves no stray file, and then
 // ends by the signal as it would have without the handler (status 128 + signal).
 
-// Installs the handlers, once, at the start of a program: for SIGINT, SIGTERM and SIGHUP,
-// unless the program was started with that signal ignored (as nohup does). Also ignores
-// SIGXFSZ, so that writing past the file size limit (RLIMIT_FSIZE) fails with EFBIG, "File
-// too large", like any other write error instead of ending the process.
+// Installs the handlers at the start of a program: for SIGINT, SIGTERM and SIGHUP, unless
+// the program was started with that signal ignored (as nohup does). A handler found in
+// place is called after this one's files are removed: a library that links a copy of this
+// file of its own installs its handlers after the program's. Also ignores SIGXFSZ, so that
+// writing past the file size limit (RLIMIT_FSIZE) fails with EFBIG, "File too large", like
+// any other write error instead of ending the process.
 void InstallSignalCleanup();
 
 // Notes a file for removal should a signal end the process, for as long as this object

@@ -2,8 +2,11 @@
 // ends by the signal as usual.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -54,6 +57,28 @@ TEST(SignalCleanup, ASignalIgnoredAtTheStartStaysIgnored) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(folder.Names(), Names{"noted"});
+}
+
+// Where the handler that was in place leaves a mark; set before it is installed.
+char g_mark[4096];
+
+extern "C" void LeaveMark(int) { ::close(::open(g_mark, O_WRONLY | O_CREAT, 0644)); }
+
+TEST(SignalCleanup, HandsOverToTheHandlerThatWasInPlace) {
+    // As the print module's copy of the handlers does to orvane-cli's.
+    TempFolder folder;
+    const int status = InChild([&] {
+        std::snprintf(g_mark, sizeof g_mark, "%s", (folder / "mark").c_str());
+        ::signal(SIGTERM, LeaveMark);
+        InstallSignalCleanup();
+        InstallSignalCleanup(); // once more changes nothing
+        WriteBytes(folder / "noted", AsBytes("noted"));
+        const RemovedOnSignal noted(folder / "noted");
+        ::raise(SIGTERM);
+        return 0;
+    });
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(folder.Names(), Names{"mark"});
 }
 
 TEST(SignalCleanup, RemovesTheNotedFilesWhileOtherThreadsNoteAndRelease) {
