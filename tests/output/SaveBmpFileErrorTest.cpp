@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "output/FileStore.h"
 #include "output/SaveBmpCommand.h"
 #include "platform/AtomicFileStore.h"
+#include "platform/SignalCleanup.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MemoryFile.h"
@@ -67,8 +67,9 @@ int SaveAndReport(const std::string& path, const ChildLimits& limits, std::strin
         return 2;
     }
     if (limits.fileSizeLimit != RLIM_INFINITY) {
-        // Writing past the limit then fails with EFBIG instead of ending the process.
-        std::signal(SIGXFSZ, SIG_IGN);
+        // As the dialog program starts: writing past the limit then fails with EFBIG
+        // instead of ending the process.
+        InstallSignalCleanup();
         if (!LimitFileSize(limits.fileSizeLimit)) {
             return 3;
         }

@@ -48,7 +48,16 @@ std::vector<std::string> CallNames(const std::string& log) {
 }
 
 std::vector<std::string> StraceCommand(const std::string& log, const std::string& calls) {
-    return {"strace", "-qq", "-f", "-o", log, "-e", "trace=" + calls};
+    // LeakSanitizer cannot work under a tracer: in the sanitizer build it would fail the run.
+    return {"strace",
+            "-qq",
+            "-f",
+            "-o",
+            log,
+            "-e",
+            "trace=" + calls,
+            "-E",
+            "ASAN_OPTIONS=detect_leaks=0"};
 }
 
 TracedChild TraceChild(const std::function<int()>& body, const std::string& calls) {
