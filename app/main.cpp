@@ -3,6 +3,7 @@
 
 #include "COrvaneApp.h"
 #include "CommandLine.h"
+#include "platform/SignalCleanup.h"
 
 // Makes the application, then lets theApp run the main dialog; the process ends with it.
 // Only --help and --version are read from the command line (answered without a window);
@@ -12,6 +13,9 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
         return *status;
     }
+    // A save or print job cut short by a signal leaves no temporary file behind; a file
+    // size limit is reported as a write error.
+    InstallSignalCleanup();
     // Only the program's name reaches Qt, so no other argument changes anything.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);

@@ -8,9 +8,9 @@
 #include <string_view>
 
 const char* const kUsage = "Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"
-                           "       orvane-cli [-a] [-c COLOR] -b LIST [-d DIR]\n"
+                           "       orvane-cli [-a] [-c COLOR] -b LIST [-d DIR] [--sync]\n"
                            "       orvane-cli [-a] [-c COLOR] -p [-o FILE] CODE\n"
-                           "       orvane-cli [-a] [-c COLOR] -p -b LIST [-d DIR]\n"
+                           "       orvane-cli [-a] [-c COLOR] -p -b LIST [-d DIR] [--sync]\n"
                            "       orvane-cli -h | --help        orvane-cli -V | --version\n";
 
 const char* const kHelp =
@@ -22,6 +22,8 @@ const char* const kHelp =
     "  -b, --batch LIST       read codes from LIST, one per line ('-': standard input),\n"
     "                         and write each to DIR/CODE.bmp\n"
     "  -d, --directory DIR    folder for the batch's files (default '.'), made if missing\n"
+    "      --sync             flush each file of a batch to disk before it takes its\n"
+    "                         name, as -o FILE always does (slower)\n"
     "  -p, --print            print each barcode on the default printer, black on white,\n"
     "                         one job per code; with -b, files are written only if -d\n"
     "                         is given as well\n"
@@ -30,7 +32,8 @@ const char* const kHelp =
     "\n"
     "A code is 0 to 18 digits; an empty code needs -a.\n"
     "Exit status: 0 success, 1 a file could not be written, a barcode could not be\n"
-    "printed or a batch line was refused, 2 a usage error or a refused code.\n";
+    "printed, a batch line was refused or the list could not be read, 2 a usage error\n"
+    "or a refused code.\n";
 
 bool ParseBarColor(const std::string& name, BarColor& color) {
     static constexpr std::array<std::pair<std::string_view, BarColor>, 4> kNames{{
@@ -51,7 +54,35 @@ bool ParseBarColor(const std::string& name, BarColor& color) {
     return false;
 }
 
+namespace {
+
+// What getopt_long refused, named as the user wrote it. `argument` is the last one
+// getopt_long looked at, `optionValue` its optopt: the option's value when it was known,
+// 0 when it was not.
+std::string Unrecognised(std::string_view argument, int optionValue, const option* longOptions) {
+    // A long option without a value given one, "--version=3" or "--vers=3".
+    if (argument.starts_with("--") && argument.find('=') != std::string_view::npos) {
+        const std::string_view name = argument.substr(2, argument.find('=') - 2);
+        for (const option* o = longOptions; o->name != nullptr; ++o) {
+            if (o->val == optionValue && o->has_arg == no_argument &&
+                std::string_view(o->name).starts_with(name)) {
+                return "option '--" + std::string(name) + "' doesn't allow an argument";
+            }
+        }
+    }
+    if (optionValue != 0 && optionValue < 256) {
+        return "unknown option '-" + std::string(1, static_cast<char>(optionValue)) + "'";
+    }
+    return "unknown option '" + std::string(argument) + "'";
+}
+
+} // namespace
+
 std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
+    // Long options without a short form take values beyond any character.
+    constexpr int kSyncOption = 256;
+    // One option a line.
+    // clang-format off
     static const option kLongOptions[] = {
         {"asterisk", no_argument, nullptr, 'a'},
         {"color", required_argument, nullptr, 'c'},
@@ -59,10 +90,12 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
         {"batch", required_argument, nullptr, 'b'},
         {"directory", required_argument, nullptr, 'd'},
         {"print", no_argument, nullptr, 'p'},
+        {"sync", no_argument, nullptr, kSyncOption},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
+    // clang-format on
 
     CliOptions options;
     bool haveOutput = false;
@@ -100,6 +133,9 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
         case 'p':
             options.print = true;
             break;
+        case kSyncOption:
+            options.sync = true;
+            break;
         case 'h':
             help = true;
             break;
@@ -109,10 +145,7 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
         case ':':
             return UsageError{"option '" + std::string(argv[optind - 1]) + "' needs a value"};
         default:
-            return UsageError{"unknown option '" +
-                              (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                           : std::string(argv[optind - 1])) +
-                              "'"};
+            return UsageError{Unrecognised(argv[optind - 1], optopt, kLongOptions)};
         }
     }
     const int operands = argc - optind;

@@ -17,6 +17,7 @@ struct CliOptions {
     std::string directory = "."; // -d: where a batch writes its files
     bool writeFiles = true;      // -o, or -b without -p, or -b with -p and -d
     bool print = false;          // -p: print each barcode on the default printer
+    bool sync = false;           // --sync: flush each file of a batch to disk
 };
 
 // A command line that cannot be run, and why.

@@ -7,7 +7,7 @@ class PrintModule;
 // Exit statuses of orvane-cli.
 enum ExitStatus : int {
     kExitSuccess = 0,
-    kExitFailure = 1, // a file could not be written, or a batch line was refused
+    kExitFailure = 1, // a file not written, a batch line refused, the list not readable
     kExitUsage = 2,   // a usage error, or a refused code
 };
 

@@ -6,7 +6,6 @@
 #include "StdoutFile.h"
 #include "output/BarcodeBmp.h"
 #include "output/FileError.h"
-#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -20,12 +19,12 @@ void WriteAndCommit(const CCode39Symbol& symbol, BarColor color, Arguments&&... 
 } // namespace
 
 std::optional<std::string> WriteBmpFile(const std::string& path, const CCode39Symbol& symbol,
-                                        BarColor color) {
+                                        BarColor color, SyncToDisk sync) {
     try {
         if (path == "-") {
             WriteAndCommit<StdoutFile>(symbol, color);
         } else {
-            WriteAndCommit<AtomicFile>(symbol, color, path);
+            WriteAndCommit<AtomicFile>(symbol, color, path, sync);
         }
     } catch (const FileError& error) {
         return "cannot write " + error.Path() + ": " + error.Reason();

@@ -15,7 +15,9 @@ int WriteOne(const CliOptions& options, PrintModule& printing) {
         CCode39Symbol symbol;
         symbol.SetAsterisks(options.asterisk);
         symbol.SetText(options.code.c_str());
-        if (const auto failure = WriteBmpFile(options.output, symbol, options.color)) {
+        // One file asked for by name is meant to last, as an editor's save is.
+        if (const auto failure =
+                WriteBmpFile(options.output, symbol, options.color, SyncToDisk::Yes)) {
             Complain(*failure);
             return kExitFailure;
         }

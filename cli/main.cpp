@@ -8,12 +8,15 @@
 #include "CliOptions.h"
 #include "Commands.h"
 #include "PrintModule.h"
+#include "platform/SignalCleanup.h"
 
 #ifndef ORVANE_VERSION
 #error "ORVANE_VERSION must be defined by the build"
 #endif
 
 int main(int argc, char* argv[]) {
+    // An interrupted run leaves no temporary file; a file size limit is a write error.
+    InstallSignalCleanup();
     const auto parsed = ParseCliOptions(argc, argv);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         Complain(error->message);

@@ -1,19 +1,104 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <limits.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
+#include <utility>
 
+#include "SignalCleanup.h"
 #include "output/FileError.h"
 
 namespace {
 
 // Enough for the largest bitmap, so that a barcode is gathered without reallocating.
 constexpr std::size_t kInitialCapacity = 8192;
+// How often the target may turn up or go away between the look at it and the linking or
+// renaming before the save gives up.
+constexpr int kAttempts = 3;
+// Symbolic links followed at most on the way to the final file, as the kernel does.
+constexpr int kMaxLinks = 40;
+
+// A file descriptor, closed with the object unless closed before.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    bool Valid() const { return m_fd >= 0; }
+    void Reset(int fd) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
+    }
+    // Closes the file; 0, or the error number when closing failed.
+    int Close() {
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// A file made for the moment: removed with this object unless forgotten before, and
+// removed should a signal end the process meanwhile.
+class MadeFile {
+public:
+    MadeFile() = default;
+    ~MadeFile() { Remove(); }
+    MadeFile(const MadeFile&) = delete;
+    MadeFile& operator=(const MadeFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+    // Notes path for removal; done before the file exists where nothing else can have made
+    // a file of that name.
+    void Note(std::string path) {
+        m_path = std::move(path);
+        m_removedOnSignal = RemovedOnSignal(m_path);
+    }
+    void Remove() {
+        if (!m_path.empty()) {
+            ::unlink(m_path.c_str());
+            Forget();
+        }
+    }
+    // The file has taken the target's name, or never came to be: nothing to remove.
+    void Forget() {
+        m_removedOnSignal.Release();
+        m_path.clear();
+    }
+
+private:
+    std::string m_path;
+    RemovedOnSignal m_removedOnSignal;
+};
+
+std::size_t NameStart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t start = NameStart(path);
+    return start == 0 ? "." : path.substr(0, start);
+}
 
 std::string RandomSuffix() {
     static thread_local std::minstd_rand generator{std::random_device{}()};
@@ -26,112 +111,331 @@ std::string RandomSuffix() {
     return suffix;
 }
 
+// Makes a new file ".NAME.XXXXXX" beside target with the given permission bits. Gives 0,
+// or the error number when no such file can be made.
+int MakeTemporaryBeside(const std::string& target, mode_t mode, Descriptor& file, MadeFile& made) {
+    const std::size_t start = NameStart(target);
+    const std::string prefix = target.substr(0, start) + "." + target.substr(start) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Random names are noted first, so that the file is never there unnoted.
+        made.Note(prefix + RandomSuffix());
+        file.Reset(::open(made.Path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (file.Valid()) {
+            return 0;
+        }
+        const int error = errno;
+        made.Forget();
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+// Gives an unnamed file the target's name; never replaces anything (EEXIST).
+bool LinkUnnamed(int fd, const std::string& target) {
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    // Kernels that keep the direct way to privileged processes refuse it; the way through
+    // /proc is open to everyone.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Gives a new file the owner, group and permission bits of the file it replaces; false
+// when they cannot be given.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        return false;
+    }
+    const bool sameOwner = made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+    if (!sameOwner && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    // A change of owner clears the set-user-ID and set-group-ID bits: the bits come last.
+    const mode_t mode = old.st_mode & 07777;
+    return (sameOwner && (made.st_mode & 07777) == mode) || ::fchmod(fd, mode) == 0;
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, SyncToDisk sync) : m_path(std::move(path)), m_sync(sync) {
     if (m_path.empty()) {
         throw FileError::FromErrno(ENOENT, m_path);
     }
-    const std::size_t slash = m_path.rfind('/');
-    m_nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (m_nameStart == m_path.size()) {
+    if (m_path.back() == '/') {
         throw FileError::FromErrno(EISDIR, m_path); // "folder/" names no file
-    }
-    // Whatever keeps the unnamed file from being made (no support for it, a missing or
-    // read-only folder), the named scheme meets it again and reports it with its cause.
-    if (!OpenUnnamed()) {
-        OpenNamed();
     }
     m_bytes.reserve(kInitialCapacity);
 }
-
-AtomicFile::~AtomicFile() { Discard(); }
 
 void AtomicFile::Write(const std::uint8_t* data, std::size_t size) {
     m_bytes.insert(m_bytes.end(), data, data + size);
 }
 
 void AtomicFile::Commit() {
-    if (m_unnamed) {
-        WriteAll();
-        if (LinkUnnamed()) {
-            m_unnamed = false;
-            const int fd = m_fd;
-            m_fd = -1;
-            if (::close(fd) != 0) {
-                const int error = errno;
-                ::unlink(m_path.c_str()); // the file was new: take back what may be partial
-                Fail(error);
-            }
-            m_committed = true;
-            return;
+    for (int attempt = 1; !CommitOnce(); ++attempt) {
+        if (attempt == kAttempts) {
+            Fail(EEXIST);
         }
-        // The target exists (or the file cannot be named this way): replace it through a
-        // named temporary file, after the checks that replacing needs.
-        ::close(m_fd);
-        m_fd = -1;
-        m_unnamed = false;
-        OpenNamed();
     }
-    CommitNamed();
 }
 
-bool AtomicFile::OpenUnnamed() {
-#if defined(O_TMPFILE)
-    const std::string folder = m_nameStart == 0 ? "." : m_path.substr(0, m_nameStart);
-    m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    m_unnamed = m_fd >= 0;
-    return m_unnamed;
-#else
-    return false;
-#endif
-}
-
-// Gives the unnamed file the target's name; never replaces anything. Fails with EEXIST
-// when the target exists, and otherwise when /proc is missing.
-bool AtomicFile::LinkUnnamed() {
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, m_path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// Refuses a target that is a folder or an existing file that may not be written, then
-// creates the temporary file.
-void AtomicFile::OpenNamed() {
-    struct stat status;
-    if (::stat(m_path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            Fail(EISDIR);
-        }
-        // Replacing goes through a rename, which would also replace a file that may not
-        // be written: check that it may, and keep its permissions for the new file.
-        const int existing = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
-        if (existing < 0) {
+// Saves by the route the target calls for. False when the target changed meanwhile in a
+// way that calls for another route.
+bool AtomicFile::CommitOnce() {
+    struct stat target {};
+    if (::lstat(m_path.c_str(), &target) != 0) {
+        if (errno != ENOENT) {
             Fail(errno);
         }
-        ::close(existing);
-        m_keptPermissions = status.st_mode & 07777;
+        return Create(m_path);
     }
-
-    const std::string prefix =
-        m_path.substr(0, m_nameStart) + "." + m_path.substr(m_nameStart) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temporaryPath = prefix + RandomSuffix();
-        m_fd = ::open(m_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0 || errno != EEXIST) {
-            break;
-        }
+    if (S_ISLNK(target.st_mode)) {
+        return SaveThroughLink();
     }
-    if (m_fd < 0) {
-        const int error = errno;
-        m_temporaryPath.clear(); // nothing was created
-        Fail(error);
+    if (S_ISDIR(target.st_mode)) {
+        Fail(EISDIR);
     }
+    if (S_ISREG(target.st_mode)) {
+        return Replace(m_path, target);
+    }
+    return WriteInto(m_path);
 }
 
-void AtomicFile::WriteAll() {
+bool AtomicFile::SaveThroughLink() {
+    struct stat reached {};
+    if (::stat(m_path.c_str(), &reached) != 0) {
+        if (errno != ENOENT) {
+            Fail(errno);
+        }
+        return Create(LastLinkTarget(m_path));
+    }
+    if (S_ISDIR(reached.st_mode)) {
+        Fail(EISDIR);
+    }
+    if (!S_ISREG(reached.st_mode)) {
+        return WriteInto(m_path);
+    }
+    // The replacement is made beside the final file. Where its canonical path is not that
+    // file (a link through /proc to a removed file, or a change meanwhile), the file is
+    // written in place through the link.
+    const std::unique_ptr<char, decltype(&std::free)> canonical(::realpath(m_path.c_str(), nullptr),
+                                                                &std::free);
+    struct stat found {};
+    if (canonical && ::lstat(canonical.get(), &found) == 0 && found.st_dev == reached.st_dev &&
+        found.st_ino == reached.st_ino) {
+        return Replace(canonical.get(), found);
+    }
+    return WriteInPlace(m_path);
+}
+
+// The name at the end of a chain of symbolic links: the first on the way that is not a
+// link, here one that does not exist.
+std::string AtomicFile::LastLinkTarget(const std::string& link) {
+    std::string current = link;
+    for (int followed = 0; followed < kMaxLinks; ++followed) {
+        char next[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), next, sizeof next);
+        if (length < 0) {
+            if (errno == ENOENT || errno == EINVAL) {
+                return current; // nothing there, or no link (any more)
+            }
+            Fail(errno);
+        }
+        if (static_cast<std::size_t>(length) == sizeof next) {
+            Fail(ENAMETOOLONG);
+        }
+        const std::string target(next, static_cast<std::size_t>(length));
+        current = target.starts_with('/') ? target : current.substr(0, NameStart(current)) + target;
+    }
+    Fail(ELOOP);
+}
+
+bool AtomicFile::Create(const std::string& target) {
+    if (NameStart(target) == target.size()) {
+        Fail(EISDIR); // a link to "folder/"
+    }
+    Descriptor file(::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!file.Valid()) {
+        // Without O_TMPFILE in the kernel or the file system, a temporary name does. Whatever
+        // else keeps the folder from taking the file, a plain open meets and reports.
+        const int error = errno;
+        return error == EOPNOTSUPP || error == EISDIR || error == EINVAL
+                   ? CreateThroughTemporary(target)
+                   : CreateDirectly(target);
+    }
+    WriteAll(file.Get());
+    SyncFile(file.Get());
+    if (!LinkUnnamed(file.Get(), target)) {
+        // The target turned up meanwhile, or this file system makes no links.
+        return errno == EEXIST ? false : CreateThroughTemporary(target);
+    }
+    if (const int error = file.Close()) {
+        ::unlink(target.c_str()); // the file was new: take back what may be partial
+        Fail(error);
+    }
+    SyncFolder(target);
+    return true;
+}
+
+bool AtomicFile::CreateThroughTemporary(const std::string& target) {
+    Descriptor file;
+    MadeFile temporary;
+    if (MakeTemporaryBeside(target, 0666, file, temporary) != 0) {
+        return CreateDirectly(target);
+    }
+    WriteAll(file.Get());
+    SyncFile(file.Get());
+    if (const int error = file.Close()) {
+        Fail(error);
+    }
+    if (::renameat2(AT_FDCWD, temporary.Path().c_str(), AT_FDCWD, target.c_str(),
+                    RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        // File systems that cannot rename without replacing.
+        if ((errno != EINVAL && errno != ENOSYS) ||
+            ::rename(temporary.Path().c_str(), target.c_str()) != 0) {
+            Fail(errno);
+        }
+    }
+    temporary.Forget();
+    SyncFolder(target);
+    return true;
+}
+
+// The last way to a new file: the file itself, removed again should writing it fail.
+bool AtomicFile::CreateDirectly(const std::string& target) {
+    Descriptor file;
+    MadeFile created;
+    {
+        // The name is noted only once this call has made the file.
+        SignalsHeld held;
+        file.Reset(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.Valid()) {
+            const int error = errno;
+            if (error == EEXIST) {
+                return false;
+            }
+            Fail(error);
+        }
+        created.Note(target);
+    }
+    WriteAll(file.Get());
+    SyncFile(file.Get());
+    if (const int error = file.Close()) {
+        Fail(error);
+    }
+    created.Forget();
+    SyncFolder(target);
+    return true;
+}
+
+bool AtomicFile::Replace(const std::string& target, const struct stat& old) {
+    const uid_t user = ::geteuid();
+    // Renaming would replace even a file that may not be written: check that it may.
+    if (user != 0 && !(old.st_uid == user && (old.st_mode & S_IWUSR) != 0) &&
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        Fail(errno);
+    }
+    // A replacement would leave the other hard links with the old bytes, and could not be
+    // given to another user.
+    if (old.st_nlink > 1 || (user != 0 && old.st_uid != user)) {
+        return WriteInPlace(target);
+    }
+    Descriptor file;
+    MadeFile temporary;
+    if (MakeTemporaryBeside(target, old.st_mode & 0777, file, temporary) != 0) {
+        return WriteInPlace(target);
+    }
+    WriteAll(file.Get());
+    if (!KeepOwnerAndMode(file.Get(), old)) {
+        temporary.Remove();
+        return WriteInPlace(target);
+    }
+    SyncFile(file.Get());
+    if (const int error = file.Close()) {
+        Fail(error);
+    }
+    if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        // A sticky folder lets only the file's owner (or the folder's) replace it.
+        if (error != EPERM && error != EACCES) {
+            Fail(error);
+        }
+        temporary.Remove();
+        return WriteInPlace(target);
+    }
+    temporary.Forget();
+    SyncFolder(target);
+    return true;
+}
+
+// Writes over the existing file as a plain open and write would, except that what can
+// be known to fail fails before any byte changes, and the old bytes beyond the new ones
+// are cut off only once the new ones are written.
+bool AtomicFile::WriteInPlace(const std::string& target) {
+    Descriptor file(OpenExisting(target));
+    if (!file.Valid()) {
+        return false;
+    }
+    const std::size_t size = m_bytes.size();
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur) {
+        Fail(EFBIG);
+    }
+    // Where the file system cannot reserve space, writing finds out.
+    if (size > 0 &&
+        ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+        Fail(errno);
+    }
+    WriteAll(file.Get());
+    if (::ftruncate(file.Get(), static_cast<off_t>(size)) != 0) {
+        Fail(errno);
+    }
+    SyncFile(file.Get());
+    if (const int error = file.Close()) {
+        Fail(error);
+    }
+    return true;
+}
+
+// A device, pipe or socket: opened and written into as it is.
+bool AtomicFile::WriteInto(const std::string& target) {
+    Descriptor file(OpenExisting(target));
+    if (!file.Valid()) {
+        return false;
+    }
+    WriteAll(file.Get());
+    SyncFile(file.Get());
+    if (const int error = file.Close()) {
+        Fail(error);
+    }
+    return true;
+}
+
+// Opens an existing file for writing as it is: -1 when it went away meanwhile.
+int AtomicFile::OpenExisting(const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) {
+        Fail(errno);
+    }
+    return fd;
+}
+
+void AtomicFile::WriteAll(int fd) {
     for (std::size_t done = 0; done < m_bytes.size();) {
         errno = 0;
-        const ssize_t written = ::write(m_fd, m_bytes.data() + done, m_bytes.size() - done);
+        const ssize_t written = ::write(fd, m_bytes.data() + done, m_bytes.size() - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -142,34 +446,22 @@ void AtomicFile::WriteAll() {
     }
 }
 
-void AtomicFile::CommitNamed() {
-    WriteAll();
-    if (m_keptPermissions) {
-        ::fchmod(m_fd, *m_keptPermissions); // the new file is complete either way
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
+void AtomicFile::SyncFile(int fd) {
+    // Pipes and terminals have nothing to flush (EINVAL, EROFS).
+    if (m_sync == SyncToDisk::Yes && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         Fail(errno);
     }
-    if (std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+}
+
+void AtomicFile::SyncFolder(const std::string& target) {
+    if (m_sync == SyncToDisk::No) {
+        return;
+    }
+    // A folder that may not be read cannot be opened to flush it; the file itself is on disk.
+    Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Valid() && ::fsync(folder.Get()) != 0 && errno != EINVAL) {
         Fail(errno);
     }
-    m_committed = true;
 }
 
-void AtomicFile::Fail(int error) {
-    Discard();
-    throw FileError::FromErrno(error, m_path);
-}
-
-void AtomicFile::Discard() {
-    if (m_fd >= 0) {
-        ::close(m_fd); // an unnamed file vanishes with it
-        m_fd = -1;
-    }
-    if (!m_committed && !m_temporaryPath.empty()) {
-        std::remove(m_temporaryPath.c_str());
-        m_temporaryPath.clear();
-    }
-}
+void AtomicFile::Fail(int error) { throw FileError::FromErrno(error, m_path); }

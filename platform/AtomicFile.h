@@ -1,54 +1,69 @@
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "output/OutputFile.h"
 
-// Writes a file as a whole or not at all. The bytes are gathered in memory and go, at
-// Commit, in one write to a new file in the target's folder that has no name yet (Linux
-// O_TMPFILE), which is then linked under the target's name: the file appears complete or
-// not at all. When the target already exists, or the folder's file system cannot make
-// such files, they go instead to a named temporary file that is renamed over the target.
-// Until then, and whenever anything fails, the target keeps what it held (or stays absent)
-// and no temporary file remains. Every failure throws a FileError naming the target path.
+// Whether a file is flushed to disk before it takes its name, and its folder after, so
+// that it survives a crash of the system as a whole.
+enum class SyncToDisk : bool { No, Yes };
+
+// Writes a file as a whole or not at all, whatever the target is. The bytes are gathered
+// in memory and go out at Commit, by the route that one look at the target decides:
+// - Nothing there: the bytes go to a file without a name in the target's folder (Linux
+//   O_TMPFILE), which is then linked under the name. Where the kernel refuses that, they
+//   go to a temporary file beside the target that is renamed to it, and where no such file
+//   can be made, to the new file itself, which is removed again should writing fail.
+// - An existing regular file: the bytes go to a temporary file beside it, which takes its
+//   permission bits, owner and group and is then renamed over it. Where the replacement
+//   could not be the same file to everyone (the file has more than one hard link; its
+//   owner or group cannot be given; no temporary file can be made beside it: a read-only
+//   or sticky folder, a name too long), the file is written in place instead, as a plain
+//   open and write would: the space is reserved first, so that a full disk fails before
+//   any byte changes, and the old bytes beyond the new ones are cut off last.
+// - A symbolic link: followed to its final file, which is saved as above; the link stays.
+//   A link that leads nowhere creates the file it names.
+// - A device, pipe or socket: opened and written into, never replaced.
+// A temporary name exists only between the writing and the renaming, noted for removal
+// should a signal end the process (SignalCleanup.h). Whatever fails before the bytes reach
+// the target leaves it as it was and no temporary file behind. Every failure throws a
+// FileError naming the path as given.
 class AtomicFile final : public OutputFile {
 public:
-    // Opens the file that will hold the bytes. A target that is a folder, or an existing
-    // file that may not be written, is refused here when the unnamed file cannot be had,
-    // and at Commit otherwise.
-    explicit AtomicFile(std::string path);
-    ~AtomicFile() override;
+    // A path that names no file ("" or one ending in "/") is refused here.
+    AtomicFile(std::string path, SyncToDisk sync);
 
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void Write(const std::uint8_t* data, std::size_t size) override;
 
-    // Stores everything written and puts the file in place of the target.
+    // Stores everything written at the target.
     void Commit();
 
     const std::string& Path() const { return m_path; }
 
 private:
-    bool OpenUnnamed();
-    bool LinkUnnamed();
-    void OpenNamed();
-    void WriteAll();
-    void CommitNamed();
+    bool CommitOnce();
+    bool SaveThroughLink();
+    std::string LastLinkTarget(const std::string& link);
+    bool Create(const std::string& target);
+    bool CreateThroughTemporary(const std::string& target);
+    bool CreateDirectly(const std::string& target);
+    bool Replace(const std::string& target, const struct stat& old);
+    bool WriteInPlace(const std::string& target);
+    bool WriteInto(const std::string& target);
+    int OpenExisting(const std::string& target);
+    void WriteAll(int fd);
+    void SyncFile(int fd);
+    void SyncFolder(const std::string& target);
     [[noreturn]] void Fail(int error);
-    void Discard();
 
     std::string m_path;
-    std::size_t m_nameStart = 0;
-    std::string m_temporaryPath;
-    int m_fd = -1;
-    bool m_unnamed = false;
+    SyncToDisk m_sync;
     std::vector<std::uint8_t> m_bytes;
-    std::optional<mode_t> m_keptPermissions;
-    bool m_committed = false;
 };

@@ -4,7 +4,8 @@
 
 void AtomicFileStore::Store(const std::string& path,
                             const std::function<void(OutputFile&)>& write) {
-    AtomicFile file(path);
+    // A save from the dialog is meant to last: on disk before it takes the name.
+    AtomicFile file(path, SyncToDisk::Yes);
     write(file);
     file.Commit();
 }

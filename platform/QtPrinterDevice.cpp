@@ -12,6 +12,7 @@
 
 #include "BoundedCupsConnection.h"
 #include "Latin1.h"
+#include "SignalCleanup.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int QtPrinterDevice::StartDoc(const std::string& jobName) {
         m_spool.reset();
         return -1;
     }
+    m_spoolRemovedOnSignal = RemovedOnSignal(QFile::encodeName(m_spool->fileName()).toStdString());
     m_spool->close();
     m_jobName = jobName;
     m_printer->setDocName(FromLatin1(jobName));
@@ -129,6 +131,7 @@ bool QtPrinterDevice::EndDoc() {
     // A job that the server has not taken within the bound is given up, and not printed.
     const int job = BoundedCupsConnection().PrintFile(m_queue, spool.toStdString(), m_jobName,
                                                       media.isEmpty() ? 0 : 1, &option);
+    m_spoolRemovedOnSignal.Release();
     m_spool.reset();
     return job > 0;
 }
@@ -138,5 +141,6 @@ void QtPrinterDevice::AbortDoc() {
     if (m_painter && m_painter->isActive()) {
         m_painter->end();
     }
+    m_spoolRemovedOnSignal.Release();
     m_spool.reset();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "SignalCleanup.h"
 #include "output/PrinterDevice.h"
 
 class QPainter;
@@ -40,5 +41,6 @@ private:
     std::string m_jobName;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QTemporaryFile> m_spool;
+    RemovedOnSignal m_spoolRemovedOnSignal; // while m_spool's file exists
     std::unique_ptr<QPainter> m_painter;
 };

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ void ExpectFiles(const fs::path& dir, const std::vector<std::string>& codes, boo
     std::set<std::string> expected;
     for (const std::string& code : codes) {
         expected.insert(code + ".bmp");
-        EXPECT_EQ(ReadBytes(dir / (code + ".bmp")), LibraryBmp(code, asterisk, color)) << code;
+        EXPECT_EQ(ReadBytes(dir / (code + ".bmp")), WindowlessBmp(code, asterisk, color)) << code;
     }
     EXPECT_EQ(names, expected);
 }
@@ -76,6 +77,63 @@ TEST_F(CliTest, BatchShowsProgressOnATerminal) {
     ExpectFiles(folder.Path() / "out", {"1", "2", "3"}, false, BarColor::Black);
 }
 
+TEST_F(CliTest, BatchMessagesOnATerminalStartOnALineOfTheirOwn) {
+    WriteText(folder / "codes.txt", "1\nx\n2\n");
+    ProcessOptions options;
+    options.stderrIsTerminal = true;
+    const ProcessResult r = Run({"-b", "codes.txt", "-d", "out"}, options);
+    EXPECT_EQ(r.exitCode, 1);
+    // The progress line was showing when the bad line came.
+    const std::size_t message = r.err.find("codes.txt:2: ");
+    ASSERT_NE(message, std::string::npos) << r.err;
+    EXPECT_THAT(r.err.substr(0, message), testing::EndsWith("\n")) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("2 barcodes written"));
+}
+
+TEST_F(CliTest, ALineLongerThanAnyCodeIsABadLine) {
+    // Line 2 holds 4097 digits, one more than a line may hold, line 3 4096 spaces and a
+    // few more (blank however long), line 4 4096 digits (kept, and refused as a code).
+    WriteText(folder / "codes.txt", "1\n" + std::string(4097, '7') + "\n" + std::string(5000, ' ') +
+                                        "\n" + std::string(4096, '8') + "\n2");
+    const ProcessResult r = Run({"-b", "codes.txt", "-d", "out"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(Lines(r.err),
+                testing::ElementsAre(
+                    "codes.txt:2: line longer than 4096 bytes: a code is at most 18 digits",
+                    "codes.txt:4: code of 4096 digits: at most 18 are allowed"));
+    ExpectFiles(folder.Path() / "out", {"1", "2"}, false, BarColor::Black);
+}
+
+struct UnreadableListCase {
+    const char* name;
+    std::string command; // for sh -c, with the program as $0
+    const char* message;
+    friend void PrintTo(const UnreadableListCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliUnreadableListTest : public CliTest,
+                              public testing::WithParamInterface<UnreadableListCase> {};
+
+TEST_P(CliUnreadableListTest, SaysWhyAndMakesNothing) {
+    fs::create_directory(folder / "folder");
+    ProcessOptions options;
+    options.workingFolder = folder.Path();
+    const ProcessResult r = RunProcess({"sh", "-c", GetParam().command, ORVANE_CLI}, options);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, std::string("orvane-cli: ") + GetParam().message + "\n");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"folder"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CliUnreadableListTest,
+    testing::Values(UnreadableListCase{"FolderAsStandardInput", "\"$0\" -b - -d out < folder",
+                                       "cannot read (standard input): Is a directory"},
+                    UnreadableListCase{"ClosedStandardInput", "\"$0\" -b - -d out <&-",
+                                       "cannot read (standard input): Bad file descriptor"},
+                    UnreadableListCase{"Folder", "\"$0\" -b folder -d out",
+                                       "cannot read folder: Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CliTest, BatchWithoutItsListFails) {
     const ProcessResult r = Run({"-b", "missing.txt", "-d", "out"});
     EXPECT_EQ(r.exitCode, 1);
@@ -107,8 +165,8 @@ TEST_F(CliTest, BatchWithAShortWriteLeavesNoPartialFile) {
     ProcessOptions options;
     options.fileSizeLimit = 4000;
     const ProcessResult r = Run({"-b", "codes.txt", "-d", "out"}, options);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_THAT(r.err, HasSubstr("out/123456789012345678.bmp"));
+    EXPECT_EQ(r.exitCode, 1); // not ended by SIGXFSZ
+    EXPECT_THAT(r.err, HasSubstr("out/123456789012345678.bmp: File too large"));
     ExpectFiles(folder.Path() / "out", {"1"}, false, BarColor::Black);
 }
 

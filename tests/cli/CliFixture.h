@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "RunProcess.h"
-#include "barcode/CCode39Symbol.h"
-#include "output/BarcodeBmp.h"
-#include "tests/output/MemoryFile.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowlessBmp.h"
 
 #ifndef ORVANE_CLI
 #error "ORVANE_CLI must name the orvane-cli binary"
 #endif
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Runs orvane-cli in a fresh empty folder of its own.
 class CliTest : public testing::Test {
@@ -30,20 +27,6 @@ protected:
 
     TempFolder folder;
 };
-
-// The BMP file of a code as the library writes it.
-inline Bytes LibraryBmp(const std::string& code, bool asterisk, BarColor color) {
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(asterisk);
-    symbol.SetText(code.c_str());
-    MemoryFile file;
-    WriteBarcodeBmp(file, symbol, color);
-    return file.Bytes();
-}
-
-inline Bytes AsBytes(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
 
 // The lines of a text, without their line feeds.
 inline std::vector<std::string> Lines(const std::string& text) {

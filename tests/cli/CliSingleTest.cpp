@@ -37,7 +37,7 @@ TEST_P(CliIdentityTest, WritesTheLibrarysBytes) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadBytes(folder / "code.bmp"), LibraryBmp(code, asterisk, colour.color));
+    EXPECT_EQ(ReadBytes(folder / "code.bmp"), WindowlessBmp(code, asterisk, colour.color));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"code.bmp"});
 }
 
@@ -53,17 +53,17 @@ INSTANTIATE_TEST_SUITE_P(TwoAsterisks, CliIdentityTest,
 TEST_F(CliTest, LongOptionsAndTheDefaultColour) {
     ProcessResult r = Run({"--asterisk", "--color=green", "--output", "long.bmp", "907"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadBytes(folder / "long.bmp"), LibraryBmp("907", true, BarColor::Green));
+    EXPECT_EQ(ReadBytes(folder / "long.bmp"), WindowlessBmp("907", true, BarColor::Green));
 
     r = Run({"-o", "plain.bmp", "907"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadBytes(folder / "plain.bmp"), LibraryBmp("907", false, BarColor::Black));
+    EXPECT_EQ(ReadBytes(folder / "plain.bmp"), WindowlessBmp("907", false, BarColor::Black));
 }
 
 TEST_F(CliTest, DashWritesTheBmpToStandardOutputAndNothingElse) {
     const ProcessResult r = Run({"-a", "-c", "blue", "-o", "-", "12345"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(AsBytes(r.out), LibraryBmp("12345", true, BarColor::Blue));
+    EXPECT_EQ(AsBytes(r.out), WindowlessBmp("12345", true, BarColor::Blue));
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -72,7 +72,7 @@ TEST_F(CliTest, ReplacesALongerFileWithExactlyTheNewBytes) {
     WriteBytes(folder / "old.bmp", Bytes(10000, 0x55));
     const ProcessResult r = Run({"-o", "old.bmp", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadBytes(folder / "old.bmp"), LibraryBmp("1", false, BarColor::Black));
+    EXPECT_EQ(ReadBytes(folder / "old.bmp"), WindowlessBmp("1", false, BarColor::Black));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"old.bmp"});
 }
 
@@ -130,6 +130,16 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"UnknownColour", {"-c", "purple", "-o", "f.bmp", "1"}, {"purple"}},
                     RefusalCase{"UnknownOption", {"-x", "-o", "f.bmp", "1"}, {"-x"}},
                     RefusalCase{"UnknownLongOption", {"--colour=red", "-o", "f.bmp", "1"}, {}},
+                    // Named as written, not by its short form.
+                    RefusalCase{"VersionWithValue",
+                                {"--version=3"},
+                                {"option '--version' doesn't allow an argument"}},
+                    RefusalCase{"AbbreviationWithValue",
+                                {"-o", "f.bmp", "--aster=1", "1"},
+                                {"option '--aster' doesn't allow an argument"}},
+                    RefusalCase{"SyncWithValue",
+                                {"--sync=yes", "-b", "list"},
+                                {"option '--sync' doesn't allow an argument"}},
                     RefusalCase{"OutputWithoutValue", {"1", "-o"}, {"-o"}},
                     RefusalCase{"NoCode", {"-o", "f.bmp"}, {}},
                     RefusalCase{"TwoCodes", {"-o", "f.bmp", "1", "2"}, {}},
@@ -144,7 +154,7 @@ TEST_F(CliTest, HelpAndVersion) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_THAT(r.out, StartsWith("Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"));
         for (const char* option : {"--asterisk", "--color", "--output", "--batch", "--directory",
-                                   "--help", "--version"}) {
+                                   "--sync", "--help", "--version"}) {
             EXPECT_THAT(r.out, HasSubstr(option));
         }
         EXPECT_EQ(r.err, "");
@@ -198,8 +208,8 @@ TEST_F(CliTest, AShortWriteKeepsTheOldFileAndLeavesNoOther) {
     ProcessOptions options;
     options.fileSizeLimit = 1000; // the 18-digit file has 4262 bytes
     const ProcessResult r = Run({"-o", "old.bmp", "123456789012345678"}, options);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_THAT(r.err, HasSubstr("old.bmp"));
+    EXPECT_EQ(r.exitCode, 1); // not ended by SIGXFSZ
+    EXPECT_THAT(r.err, HasSubstr("old.bmp: File too large"));
     EXPECT_EQ(ReadBytes(folder / "old.bmp"), old);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"old.bmp"});
 }

@@ -115,7 +115,7 @@ TEST(CliTerminal, RefusesToWriteTheImageToATerminal) {
 TEST(CliTerminal, WritesIntoAPipeAsEver) {
     const TerminalRun run = RunOnTerminal({"-a", "-c", "blue", "-o", "-", "12345"}, true);
     EXPECT_EQ(run.exitCode, 0) << run.terminal;
-    EXPECT_EQ(AsBytes(run.pipe), LibraryBmp("12345", true, BarColor::Blue));
+    EXPECT_EQ(AsBytes(run.pipe), WindowlessBmp("12345", true, BarColor::Blue));
 }
 
 } // namespace

@@ -6,13 +6,14 @@
 #include <tuple>
 #include <vector>
 
-#include "RunProcess.h"
 #include "output/BarcodeImageFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtPdfWriter.h"
 #include "tests/barcode/PrintBarColor.h"
 #include "tests/output/ImageDecode.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
 
 // Independent programs read what the image writers make: zbarimg decodes PNG files, and
 // SVG and PDF files once rsvg-convert and pdftoppm have rendered them; xmllint checks
@@ -30,7 +31,7 @@ std::string WriteCode(const TempFolder& folder, const std::string& code, BarColo
     EXPECT_TRUE(choice.size) << choice.error;
     const std::string path = folder / ("code" + std::string(FileExtensionOf(format)));
     QtPdfWriter pdf;
-    AtomicFile file(path);
+    AtomicFile file(path, SyncToDisk::No);
     WriteBarcodeImage(file, symbol, {format, color, choice.size.value_or(OutputSize{}), code},
                       &pdf);
     file.Commit();

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "RunProcess.h"
 #include "output/PrintBarcode.h"
 #include "platform/QtPrinterDevice.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
 #include "ui/CMainDialog.h"
 
 #ifndef ORVANE_CLI

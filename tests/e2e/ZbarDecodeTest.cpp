@@ -3,8 +3,8 @@
 #include <string>
 #include <tuple>
 
-#include "RunProcess.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef ORVANE_CLI
 #error "ORVANE_CLI must name the orvane-cli binary"

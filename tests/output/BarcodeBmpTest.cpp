@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "MemoryFile.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/MemorySurface.h"
 #include "barcode/MonoBits.h"
@@ -14,6 +13,7 @@
 #include "output/WriteMonoBmp.h"
 #include "tests/barcode/PrintBarColor.h"
 #include "tests/barcode/SurfaceRoute.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 

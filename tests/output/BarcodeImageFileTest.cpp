@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ImageDecode.h"
-#include "MemoryFile.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/MonoBits.h"
 #include "output/BarcodeBmp.h"
@@ -17,6 +16,7 @@
 #include "output/PdfWriter.h"
 #include "output/VectorBarcode.h"
 #include "tests/barcode/PrintBarColor.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ImageDecode.h"
-#include "MemoryFile.h"
 #include "barcode/MonoBits.h"
 #include "output/BarcodeImage.h"
 #include "output/WriteMonoBmp.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "MemoryFile.h"
 #include "SaveFakes.h"
-#include "TempFolder.h"
-#include "output/BarcodeBmp.h"
 #include "output/SaveBmpCommand.h"
 #include "platform/AtomicFileStore.h"
+#include "tests/support/SystemCalls.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowlessBmp.h"
 
 namespace {
 
@@ -18,19 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-using Bytes = std::vector<std::uint8_t>;
-
 const std::string kTitle = "orvane";
-
-// The file the windowless pipeline writes for a symbol: what saving it must give too.
-Bytes WindowlessBmp(const char* code, bool asterisks, BarColor color) {
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(asterisks);
-    symbol.SetText(code);
-    MemoryFile file;
-    WriteBarcodeBmp(file, symbol, color);
-    return file.Bytes();
-}
 
 class SaveBmpTest : public ::testing::Test {
 protected:
@@ -116,6 +104,31 @@ TEST_F(SaveBmpTest, ReplacesALongerFileWhole) {
 
     EXPECT_EQ(file, WindowlessBmp("", true, BarColor::Black));
     EXPECT_THAT(folder.Names(), ElementsAre("old.bmp"));
+}
+
+TEST_F(SaveBmpTest, SavesThroughALinkIntoTheFileItNamesAndKeepsTheLink) {
+    std::filesystem::create_directory(folder.Path() / "real");
+    WriteBytes(folder / "real/old.bmp", Bytes(10000, 0x5A));
+    std::filesystem::create_symlink("real/old.bmp", folder / "link.bmp");
+
+    SaveAs("link.bmp", "42", false, BarColor::Blue);
+
+    EXPECT_EQ(ReadBytes(folder / "real/old.bmp"), WindowlessBmp("42", false, BarColor::Blue));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "link.bmp"), "real/old.bmp");
+    EXPECT_THAT(folder.Listing(), ElementsAre("link.bmp", "real", "real/old.bmp"));
+}
+
+TEST_F(SaveBmpTest, TheFileIsOnDiskBeforeItTakesItsName) {
+    const TracedChild save = TraceChild(
+        [&] {
+            SaveAs("synced.bmp", "42", false, BarColor::Black);
+            return 0;
+        },
+        "fsync,fdatasync,sync_file_range,linkat,rename");
+    EXPECT_EQ(save.status, 0);
+    // The file, its name, then the folder that holds the name.
+    EXPECT_THAT(save.calls, ElementsAre("fsync", "linkat", "fsync"));
+    EXPECT_EQ(ReadBytes(folder / "synced.bmp"), WindowlessBmp("42", false, BarColor::Black));
 }
 
 TEST_F(SaveBmpTest, WritesToThePathExactlyAsAnswered) {

@@ -3,13 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,12 +14,15 @@
 #include <sstream>
 
 #include "SaveFakes.h"
-#include "TempFolder.h"
 #include "output/FileError.h"
 #include "output/FileStore.h"
-#include "output/OutputFile.h"
 #include "output/SaveBmpCommand.h"
 #include "platform/AtomicFileStore.h"
+#include "platform/SignalCleanup.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -31,26 +30,16 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
 const std::string kTitle = "orvane";
-constexpr uid_t kNobody = 65534;
 
 std::string WithPath(std::string text, const std::string& path) {
     return text.replace(text.find("%1"), 2, path);
 }
 
-// The names of everything in a folder and below it, relative to it.
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        names.insert(fs::relative(entry.path(), folder).string());
-    }
-    return names;
-}
-
 // What a folder holds: every entry with what identifies its bytes, folders marked as such.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
     std::map<std::string, std::string> entries;
-    for (const auto& name : Listing(folder)) {
-        const fs::path path = folder / name;
+    for (const auto& name : folder.Listing()) {
+        const fs::path path = folder.Path() / name;
         if (fs::is_directory(path)) {
             entries[name] = "<folder>";
         } else {
@@ -71,18 +60,18 @@ struct ChildLimits {
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
-[[noreturn]] void SaveAndReport(const std::string& path, const ChildLimits& limits, int out) {
-    if (limits.unprivileged && ::geteuid() == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(2);
-        }
+// Saves to path as the dialog does, in the calling process (a child), and reports the
+// messages shown, three lines each.
+int SaveAndReport(const std::string& path, const ChildLimits& limits, std::string& report) {
+    if (limits.unprivileged && !GiveUpRoot()) {
+        return 2;
     }
     if (limits.fileSizeLimit != RLIM_INFINITY) {
-        // Writing past the limit then fails with EFBIG instead of ending the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{limits.fileSizeLimit, limits.fileSizeLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(3);
+        // As the dialog program starts: writing past the limit then fails with EFBIG
+        // instead of ending the process.
+        InstallSignalCleanup();
+        if (!LimitFileSize(limits.fileSizeLimit)) {
+            return 3;
         }
     }
     CallLog log;
@@ -93,41 +82,22 @@ struct ChildLimits {
     AtomicFileStore store;
     SaveBmp(panel, prompts, store, kTitle);
 
-    std::ostringstream report;
+    std::ostringstream out;
     for (const Message& m : prompts.messages) {
-        report << m.text << '\n' << m.caption << '\n' << static_cast<int>(m.icon) << '\n';
+        out << m.text << '\n' << m.caption << '\n' << static_cast<int>(m.icon) << '\n';
     }
-    const std::string text = report.str();
-    const bool written =
-        ::write(out, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::_exit(written ? 0 : 4);
+    report = out.str();
+    return 0;
 }
 
 // Saves to path in a child process and gives back the messages the command showed.
 std::vector<Message> SaveInChild(const std::string& path, const ChildLimits& limits) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        SaveAndReport(path, limits, pipeEnds[1]);
-    }
-    ::close(pipeEnds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    const ChildReport child =
+        InChildReporting([&](std::string& report) { return SaveAndReport(path, limits, report); });
+    EXPECT_EQ(child.status, 0) << "child status";
 
     std::vector<Message> messages;
-    std::istringstream in(text);
+    std::istringstream in(child.report);
     for (std::string messageText, caption, icon;
          std::getline(in, messageText) && std::getline(in, caption) && std::getline(in, icon);) {
         messages.push_back({messageText, caption, static_cast<MessageIcon>(std::stoi(icon))});
@@ -154,14 +124,14 @@ TEST_P(SaveBmpFileSystemTest, TellsWhyAndLeavesEverythingAsItWas) {
                                        fs::perms::group_exec | fs::perms::others_read |
                                        fs::perms::others_exec);
     const std::string path = c.prepare(folder);
-    const auto before = Snapshot(folder.Path());
+    const auto before = Snapshot(folder);
     const bool existedBefore = fs::exists(path);
 
     const std::vector<Message> messages = SaveInChild(path, c.limits);
 
     EXPECT_THAT(messages,
                 ElementsAre(Message{WithPath(c.message, path), kTitle, MessageIcon::Stop}));
-    EXPECT_EQ(Snapshot(folder.Path()), before);
+    EXPECT_EQ(Snapshot(folder), before);
     EXPECT_EQ(fs::exists(path), existedBefore);
 }
 
@@ -228,27 +198,15 @@ public:
         if (m_stage == Stage::Open) {
             throw FileError::FromErrno(m_error, path);
         }
-        Sink sink(m_stage == Stage::Write ? m_error : -1, path);
-        write(sink);
+        MemoryFile file;
+        if (m_stage == Stage::Write) {
+            file.FailBlock(1, FileError::FromErrno(m_error, path));
+        }
+        write(file);
         throw FileError::FromErrno(m_error, path);
     }
 
 private:
-    class Sink final : public OutputFile {
-    public:
-        Sink(int error, std::string path) : m_error(error), m_path(std::move(path)) {}
-        void Write(const std::uint8_t*, std::size_t) override {
-            if (m_error >= 0 && m_blocks++ == 1) {
-                throw FileError::FromErrno(m_error, m_path);
-            }
-        }
-
-    private:
-        int m_error;
-        std::string m_path;
-        int m_blocks = 0;
-    };
-
     Stage m_stage;
     int m_error;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,10 +9,7 @@
 #include "barcode/MemorySurface.h"
 #include "barcode/TintBars.h"
 #include "output/BarcodePanelAccess.h"
-#include "output/Prompts.h"
-
-// The calls the fakes below receive, in order, by name.
-using CallLog = std::vector<std::string>;
+#include "tests/support/RecordingPrompts.h"
 
 // The main dialog as the Save command sees it: a symbol set by Generate, a panel the
 // size of the dialog's, colour buttons, and a paint handler that erases the panel, draws
@@ -58,40 +54,4 @@ private:
     BarColor m_checked = BarColor::Black;
     std::optional<std::int32_t> m_reportedLength;
     MemorySurface m_surface{kWidth, kHeight, kBackground};
-};
-
-struct Message {
-    std::string text;
-    std::string caption;
-    MessageIcon icon;
-    friend bool operator==(const Message&, const Message&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Message& m) {
-        return out << "{\"" << m.text << "\", \"" << m.caption << "\", icon "
-                   << static_cast<int>(m.icon) << "}";
-    }
-};
-
-// Answers the save-file question with a scripted path (or a cancel) and keeps every
-// message shown.
-class RecordingPrompts final : public Prompts {
-public:
-    explicit RecordingPrompts(CallLog& log) : m_log(log) {}
-
-    void AnswerWith(std::optional<std::string> path) { m_answer = std::move(path); }
-
-    void ShowMessage(const std::string& text, const std::string& caption,
-                     MessageIcon icon) override {
-        m_log.push_back("ShowMessage");
-        messages.push_back({text, caption, icon});
-    }
-    std::optional<std::string> AskSaveFileName() override {
-        m_log.push_back("AskSaveFileName");
-        return m_answer;
-    }
-
-    std::vector<Message> messages;
-
-private:
-    CallLog& m_log;
-    std::optional<std::string> m_answer;
 };

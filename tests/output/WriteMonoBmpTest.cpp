@@ -7,17 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "MemoryFile.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/MemorySurface.h"
 #include "barcode/MonoBits.h"
 #include "barcode/TintBars.h"
 #include "output/FileError.h"
 #include "output/WriteMonoBmp.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Captures a symbol drawn and tinted on a dialog-sized surface.
 void Capture(const char* code, bool asterisks, BarColor color, MonoBits& bits) {
@@ -123,27 +122,12 @@ TEST_P(BmpSizeTest, HeaderFollowsTheLength) {
 // From the shortest file (462 bytes) to the longest (6062 bytes for 19 and 20).
 INSTANTIATE_TEST_SUITE_P(Lengths, BmpSizeTest, testing::Values(1, 2, 3, 4, 5, 18, 19, 20));
 
-// An output whose write number `failAt` (from 0) throws; it counts the writes tried.
-class FailingFile final : public OutputFile {
-public:
-    explicit FailingFile(int failAt) : m_failAt(failAt) {}
-    void Write(const std::uint8_t*, std::size_t) override {
-        if (m_writes++ == m_failAt) {
-            throw FileError(FileErrorCause::DiskFull, "/some/file.bmp", "disk full");
-        }
-    }
-    int Writes() const { return m_writes; }
-
-private:
-    int m_failAt;
-    int m_writes = 0;
-};
-
 TEST(WriteMonoBmp, AFailedWriteEndsTheWritingAndReachesTheCaller) {
     MonoBits bits;
     ASSERT_TRUE(bits.Allocate(3));
-    for (int failAt = 0; failAt < 4; ++failAt) {
-        FailingFile file(failAt);
+    for (std::size_t failAt = 0; failAt < 4; ++failAt) {
+        MemoryFile file;
+        file.FailBlock(failAt, FileError(FileErrorCause::DiskFull, "/some/file.bmp", "disk full"));
         try {
             WriteMonoBmp(file, bits, BarColor::Green);
             ADD_FAILURE() << "no exception for a failing write " << failAt;
@@ -151,7 +135,7 @@ TEST(WriteMonoBmp, AFailedWriteEndsTheWritingAndReachesTheCaller) {
             EXPECT_EQ(error.Cause(), FileErrorCause::DiskFull);
             EXPECT_EQ(error.Path(), "/some/file.bmp");
         }
-        EXPECT_EQ(file.Writes(), failAt + 1);
+        EXPECT_EQ(file.Attempts(), failAt + 1);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ImageDecode.h"
-#include "MemoryFile.h"
 #include "barcode/MonoBits.h"
 #include "output/BarcodeImage.h"
 #include "output/BarcodeImageFile.h"
@@ -14,6 +13,7 @@
 #include "output/WriteMonoBmp.h"
 #include "output/WritePng.h"
 #include "tests/barcode/PrintBarColor.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "MemoryFile.h"
 #include "output/VectorBarcode.h"
 #include "output/WriteSvg.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "RunProcess.h"
+#include "tests/support/RunProcess.h"
 
 namespace {
 

@@ -9,11 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "RunProcess.h"
-#include "barcode/CCode39Symbol.h"
-#include "output/BarcodeBmp.h"
-#include "tests/output/MemoryFile.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowlessBmp.h"
 
 namespace {
 
@@ -105,12 +104,7 @@ TEST(Package, UnpackedItsProgramsRunAndWriteABmp) {
     const ProcessResult write =
         RunProcess({bin + "/orvane-cli", "-a", "-o", folder / "a.bmp", "42"});
     ASSERT_EQ(write.exitCode, 0) << write.err;
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(true);
-    symbol.SetText("42");
-    MemoryFile expected;
-    WriteBarcodeBmp(expected, symbol, BarColor::Black);
-    EXPECT_EQ(ReadBytes(folder / "a.bmp"), expected.Bytes());
+    EXPECT_EQ(ReadBytes(folder / "a.bmp"), WindowlessBmp("42", true, BarColor::Black));
 
     // -p finds its module in the package's library folder: printing starts, and finds no
     // printer on a CUPS server that is not there.

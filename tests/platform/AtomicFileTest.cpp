@@ -1,95 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <ostream>
-#include <pwd.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "WriteHelpers.h"
 #include "output/FileError.h"
 #include "platform/AtomicFile.h"
-#include "tests/output/TempFolder.h"
+#include "platform/SignalCleanup.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-    }
-    return bytes;
-}
-
-void WriteAtomically(const std::string& path, const Bytes& bytes) {
-    AtomicFile file(path);
-    // In uneven blocks, as the BMP writer does.
-    file.Write(bytes.data(), bytes.size() / 3);
-    file.Write(bytes.data() + bytes.size() / 3, bytes.size() - bytes.size() / 3);
-    file.Commit();
-}
-
-// Runs `body` in a child process and gives its exit status (127 for a stray exception,
-// 128 + signal when it died of one).
-int InChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = 127;
-        try {
-            code = body();
-        } catch (...) {
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// The outcome of creating and committing a file, as a child's exit status.
-enum Outcome : int { kCommitted = 0, kAccessDenied = 1, kDiskFull = 2, kOther = 3 };
-
-int TryWrite(const std::string& path, const Bytes& bytes) {
-    try {
-        WriteAtomically(path, bytes);
-        return kCommitted;
-    } catch (const FileError& error) {
-        if (error.Path() != path) {
-            return 10;
-        }
-        switch (error.Cause()) {
-        case FileErrorCause::AccessDenied:
-            return kAccessDenied;
-        case FileErrorCause::DiskFull:
-            return kDiskFull;
-        case FileErrorCause::Other:
-            return kOther;
-        }
-    }
-    return 11;
-}
-
-// Gives up root in a child so that permission bits apply; a no-op for other users.
-bool DropRoot() {
-    if (geteuid() != 0) {
-        return true;
-    }
-    const passwd* nobody = getpwnam("nobody");
-    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
-           setuid(nobody->pw_uid) == 0;
-}
 
 class AtomicFileTest : public testing::Test {
 protected:
@@ -130,12 +62,12 @@ TEST_F(AtomicFileTest, WithoutCommitNothingChanges) {
     const Bytes old = Pattern(100, 4);
     WriteBytes(target, old);
     {
-        AtomicFile file(target);
+        AtomicFile file(target, SyncToDisk::Yes);
         const Bytes bytes = Pattern(862, 2);
         file.Write(bytes.data(), bytes.size());
     }
     {
-        AtomicFile file(folder / "new.bmp");
+        AtomicFile file(folder / "new.bmp", SyncToDisk::Yes);
         file.Write(old.data(), old.size());
     }
     EXPECT_EQ(ReadBytes(target), old);
@@ -146,7 +78,7 @@ TEST_F(AtomicFileTest, AnExceptionWhileWritingChangesNothing) {
     const Bytes old = Pattern(100, 4);
     WriteBytes(target, old);
     try {
-        AtomicFile file(target);
+        AtomicFile file(target, SyncToDisk::No);
         const Bytes bytes = Pattern(62, 2);
         file.Write(bytes.data(), bytes.size());
         throw std::runtime_error("the writer failed");
@@ -200,7 +132,7 @@ TEST_F(AtomicFileTest, ReadOnlyExistingFileIsRefusedAndKept) {
     fs::permissions(folder.Path(), fs::perms::all);
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const int outcome =
-        InChild([&] { return DropRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
+        InChild([&] { return GiveUpRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
     EXPECT_EQ(outcome, kAccessDenied);
     EXPECT_EQ(ReadBytes(target), old);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"barcode.bmp"});
@@ -211,7 +143,7 @@ TEST_F(AtomicFileTest, ReadOnlyFolderIsRefused) {
                                        fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
     const int outcome =
-        InChild([&] { return DropRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
+        InChild([&] { return GiveUpRoot() ? TryWrite(target, Pattern(862, 1)) : 20; });
     EXPECT_EQ(outcome, kAccessDenied);
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -220,11 +152,11 @@ TEST_F(AtomicFileTest, AShortWriteIsDiskFullAndKeepsTheOldFile) {
     const Bytes old = Pattern(100, 4);
     WriteBytes(target, old);
     // The child may write files of at most 4096 bytes; a longer write stores only part
-    // of its block and then fails with EFBIG instead of raising SIGXFSZ.
+    // of its block and then fails with EFBIG, as the programs set up their signals: SIGXFSZ
+    // does not end them.
     const int outcome = InChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        InstallSignalCleanup();
+        if (!LimitFileSize(4096)) {
             return 21;
         }
         return TryWrite(target, Pattern(20000, 1));

@@ -14,7 +14,7 @@
 #include "output/LabelSheet.h"
 #include "platform/LabelTemplateReader.h"
 #include "tests/output/KnownLabelProducts.h"
-#include "tests/output/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

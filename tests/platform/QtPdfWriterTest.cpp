@@ -14,7 +14,7 @@
 #include "output/VectorBarcode.h"
 #include "platform/QtPdfWriter.h"
 #include "tests/output/ImageDecode.h"
-#include "tests/output/MemoryFile.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 

@@ -13,27 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "output/Prompts.h"
+#include "tests/support/RecordingPrompts.h"
 #include "ui/BarcodePanel.h"
 #include "ui/DataExchange.h"
 
 namespace {
-
-struct Message {
-    std::string text, caption;
-    MessageIcon icon;
-};
-
-class RecordingPrompts final : public Prompts {
-public:
-    void ShowMessage(const std::string& text, const std::string& caption,
-                     MessageIcon icon) override {
-        messages.push_back({text, caption, icon});
-    }
-    std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
-
-    std::vector<Message> messages;
-};
 
 class DataExchangeTest : public ::testing::Test {
 protected:

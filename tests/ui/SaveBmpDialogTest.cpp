@@ -23,46 +23,17 @@
 #include <string>
 #include <vector>
 
-#include "barcode/CCode39Symbol.h"
-#include "output/BarcodeBmp.h"
-#include "output/OutputFile.h"
 #include "platform/QtPrompts.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowlessBmp.h"
 #include "ui/CMainDialog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "orvane-ui-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        m_path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What zbarimg reads in an image file: its decoded texts, one per line.
 std::string Decode(const std::string& path) {
@@ -78,24 +49,6 @@ std::string Decode(const std::string& path) {
     }
     ::pclose(pipe);
     return text;
-}
-
-class MemoryBytes final : public OutputFile {
-public:
-    void Write(const std::uint8_t* data, std::size_t size) override {
-        bytes.insert(bytes.end(), data, data + size);
-    }
-    Bytes bytes;
-};
-
-// The file the windowless pipeline writes for a symbol.
-Bytes WindowlessBmp(const char* code, bool asterisks, BarColor color) {
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(asterisks);
-    symbol.SetText(code);
-    MemoryBytes file;
-    WriteBarcodeBmp(file, symbol, color);
-    return file.bytes;
 }
 
 // Answers the next modal window of type T, as a user would once it shows. Should another
@@ -139,7 +92,7 @@ template <class Button> Button* Find(QWidget& parent, const char* text) {
 
 class SaveFileDialogTest : public ::testing::Test {
 protected:
-    Folder folder;
+    TempFolder folder;
     QWidget owner;
     QtPrompts prompts{&owner};
 };
@@ -227,7 +180,7 @@ protected:
         return shown;
     }
 
-    Folder folder;
+    TempFolder folder;
     CMainDialog dialog;
     QLineEdit* code = nullptr;
 };
@@ -238,7 +191,7 @@ TEST_F(SaveFromDialogTest, SavesWhatZbarimgReadsBack) {
 
     Save(folder / "red.bmp");
 
-    const Bytes file = ReadFile(folder / "red.bmp");
+    const Bytes file = ReadBytes(folder / "red.bmp");
     EXPECT_EQ(file, WindowlessBmp("4711", true, BarColor::Red));
     EXPECT_EQ(Decode(folder / "red.bmp"), "4711\n");
 }
@@ -250,7 +203,7 @@ TEST_F(SaveFromDialogTest, SavesTheGeneratedCodeInTheColourCheckedNow) {
 
     Save(folder / "blue.bmp");
 
-    EXPECT_EQ(ReadFile(folder / "blue.bmp"), WindowlessBmp("2024", true, BarColor::Blue));
+    EXPECT_EQ(ReadBytes(folder / "blue.bmp"), WindowlessBmp("2024", true, BarColor::Blue));
     EXPECT_EQ(Decode(folder / "blue.bmp"), "2024\n");
 }
 

@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "ChildProcess.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void ReadAvailable(int fd, std::string& text) {
 
 } // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+RunningProcess::RunningProcess(const std::vector<std::string>& argv,
+                               const ProcessOptions& options) {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -54,33 +56,32 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     args.push_back(nullptr);
     const std::string folder = options.workingFolder.string();
 
-    std::FILE* in = TemporaryFile(options.input);
-    std::FILE* out = TemporaryFile("");
-    std::FILE* err = options.stderrIsTerminal ? nullptr : TemporaryFile("");
-    int master = -1;
+    m_in = TemporaryFile(options.input);
+    m_out = TemporaryFile("");
+    m_err = options.stderrIsTerminal ? nullptr : TemporaryFile("");
     std::string slaveName;
     if (options.stderrIsTerminal) {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        m_terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_terminal < 0 || grantpt(m_terminal) != 0 || unlockpt(m_terminal) != 0) {
             throw std::runtime_error("no pseudo-terminal");
         }
-        slaveName = ptsname(master);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        slaveName = ptsname(m_terminal);
+        fcntl(m_terminal, F_SETFL, fcntl(m_terminal, F_GETFL) | O_NONBLOCK);
     }
 
-    const pid_t pid = fork();
-    if (pid < 0) {
+    m_pid = fork();
+    if (m_pid < 0) {
         throw std::runtime_error("fork failed");
     }
-    if (pid == 0) {
+    if (m_pid == 0) {
         // Only async-signal-safe calls from here to exec.
         if (!folder.empty() && chdir(folder.c_str()) != 0) {
             _exit(126);
         }
-        dup2(fileno(in), STDIN_FILENO);
-        dup2(fileno(out), STDOUT_FILENO);
-        if (err != nullptr) {
-            dup2(fileno(err), STDERR_FILENO);
+        dup2(fileno(m_in), STDIN_FILENO);
+        dup2(fileno(m_out), STDOUT_FILENO);
+        if (m_err != nullptr) {
+            dup2(fileno(m_err), STDERR_FILENO);
         } else {
             setsid();
             const int slave = open(slaveName.c_str(), O_RDWR);
@@ -89,35 +90,48 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
             }
             dup2(slave, STDERR_FILENO);
         }
-        if (options.fileSizeLimit) {
-            signal(SIGXFSZ, SIG_IGN); // stays ignored across exec
-            const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
+        if (options.fileSizeLimit && !LimitFileSize(*options.fileSizeLimit)) {
+            _exit(126);
         }
         execvp(args[0], args.data());
         _exit(127);
     }
+}
 
+RunningProcess::~RunningProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        Wait();
+    }
+}
+
+ProcessResult RunningProcess::Wait() {
     ProcessResult result;
     int status = 0;
-    if (master >= 0) {
+    if (m_terminal >= 0) {
         // Drain the terminal while the child runs, so that it never blocks on it.
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            pollfd poller{master, POLLIN, 0};
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            pollfd poller{m_terminal, POLLIN, 0};
             poll(&poller, 1, 20);
-            ReadAvailable(master, result.err);
+            ReadAvailable(m_terminal, result.err);
         }
-        ReadAvailable(master, result.err);
-        close(master);
+        ReadAvailable(m_terminal, result.err);
+        close(m_terminal);
+        m_terminal = -1;
     } else {
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    std::fclose(in);
-    result.out = ReadAll(out);
-    if (err != nullptr) {
-        result.err = ReadAll(err);
+    m_pid = -1;
+    std::fclose(m_in);
+    result.out = ReadAll(m_out);
+    if (m_err != nullptr) {
+        result.err = ReadAll(m_err);
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+    return RunningProcess(argv, options).Wait();
 }

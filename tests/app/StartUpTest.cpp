@@ -1,0 +1,50 @@
+// The dialog program sets up its signals as orvane-cli does: SIGINT, SIGTERM and SIGHUP
+// remove its temporary files before it ends, and SIGXFSZ is ignored, so that a file size
+// limit makes a save fail with a message instead of ending the program.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/RunProcess.h"
+
+#ifndef ORVANE_APP
+#error "ORVANE_APP must name the dialog program"
+#endif
+
+namespace {
+
+// A signal mask of /proc/PID/status ("SigCgt", "SigIgn"), bit n - 1 for signal n.
+std::uint64_t SignalMask(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field + ":")) {
+            return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+        }
+    }
+    return 0;
+}
+
+constexpr std::uint64_t Bit(int signo) { return std::uint64_t{1} << (signo - 1); }
+
+TEST(StartUp, CatchesTheEndingSignalsAndIgnoresTheFileSizeSignal) {
+    RunningProcess app({ORVANE_APP});
+    const std::uint64_t caught = Bit(SIGINT) | Bit(SIGTERM) | Bit(SIGHUP);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((SignalMask(app.Pid(), "SigCgt") & caught) != caught &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(SignalMask(app.Pid(), "SigCgt") & caught, caught);
+    EXPECT_NE(SignalMask(app.Pid(), "SigIgn") & Bit(SIGXFSZ), 0u);
+
+    ::kill(app.Pid(), SIGTERM);
+    EXPECT_EQ(app.Wait().exitCode, 128 + SIGTERM);
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes AsBytes(std::string_view text);
+
+// The whole content of a file; empty when it cannot be read.
+Bytes ReadBytes(const std::filesystem::path& path);
+std::string ReadText(const std::filesystem::path& path);
+
+// Creates or empties the file and writes bytes into it.
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProcessOptions {
+    std::string input;                   // fed to standard input
+    std::filesystem::path workingFolder; // empty: the test's own
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE for the child
+    bool stderrIsTerminal = false;       // standard error on a pseudo-terminal
+};
+
+struct ProcessResult {
+    int exitCode = -1; // 128 + signal when the child died of one
+    std::string out;
+    std::string err;
+};
+
+// A program started (looked up in PATH when the name holds no slash) with its standard
+// output and standard error captured. Left without Wait, it is killed and waited for.
+class RunningProcess {
+public:
+    RunningProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+    ~RunningProcess();
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+
+    // Waits for the program to end and gives what it did.
+    ProcessResult Wait();
+
+private:
+    pid_t m_pid = -1;
+    std::FILE* m_in = nullptr;
+    std::FILE* m_out = nullptr;
+    std::FILE* m_err = nullptr;
+    int m_terminal = -1; // the pseudo-terminal's master side, when there is one
+};
+
+// Runs a program and waits for it.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
