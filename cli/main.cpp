@@ -1,5 +1,5 @@
-// orvane-cli: Code 39 barcodes of numeric codes as 1-bit BMP files or printed pages,
-// without a window.
+// orvane-cli: Code 39 barcodes of numeric codes as image files (BMP, PNG, SVG, PDF) or
+// printed pages, without a window.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,7 +7,9 @@
 
 #include "CliOptions.h"
 #include "Commands.h"
+#include "ModulePdfWriter.h"
 #include "PrintModule.h"
+#include "QtModule.h"
 #include "platform/SignalCleanup.h"
 
 #ifndef ORVANE_VERSION
@@ -43,8 +45,14 @@ int main(int argc, char* argv[]) {
                  "or use -o FILE");
         return kExitUsage;
     }
-    // Printing loads its module, with Qt, only when -p has something to print.
-    PrintModule printing;
-    return options.action == CliAction::WriteBatch ? WriteBatch(options, printing)
-                                                   : WriteOne(options, printing);
+    if (!options.sizeNote.empty() && !options.quiet) {
+        Complain(options.sizeNote);
+    }
+    // Printing and PDF load the Qt module only when they have something to do.
+    QtModule module;
+    PrintModule printing(module);
+    ModulePdfWriter pdf(module);
+    const QtServices qt{printing, pdf};
+    return options.action == CliAction::WriteBatch ? WriteBatch(options, qt)
+                                                   : WriteOne(options, qt);
 }
