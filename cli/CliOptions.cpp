@@ -50,9 +50,9 @@ const char* const kHelp =
     "  -V, --version          show the version and exit\n"
     "\n"
     "A code is 0 to 18 digits; an empty code needs -a. In a list, a byte-order mark,\n"
-    "blanks and tabs around a code and CRLF line ends are ignored, fields may stand in\n"
-    "double quotes, and a bad line or a repeated code is reported as LIST:LINE: and\n"
-    "skipped.\n"
+    "blanks and tabs around a code and CRLF line ends are ignored, and a field of\n"
+    "--column may stand in double quotes; a bad line or a repeated code is reported as\n"
+    "LIST:LINE: message, and skipped.\n"
     "Exit status: 0 success, 1 a file could not be written, a barcode could not be\n"
     "printed, a batch line was refused or the list could not be read, 2 a usage error\n"
     "or a refused code.\n";
