@@ -28,6 +28,7 @@ bench:
 	cmake --build --preset release -j $(JOBS)
 	build/release/bench/orvane-bench
 	bench/batch-vs-zint
+	bench/batch-formats
 	bench/startup-vs-zint-qt
 
 fuzz:

@@ -177,8 +177,12 @@ FieldResult NamePattern::FileName(std::string_view code, long line,
     return {std::move(name), {}};
 }
 
-std::optional<long> DuplicateCodes::Check(const std::string& code, long line) {
-    const auto [entry, inserted] = m_firstLines.try_emplace(code, line);
+std::optional<long> DuplicateCodes::Check(std::string_view code, long line) {
+    std::uint64_t key = 1;
+    for (const char digit : code) {
+        key = key * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    const auto [entry, inserted] = m_firstLines.try_emplace(key, line);
     if (inserted) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,12 +68,14 @@ inline constexpr std::string_view kDefaultNamePattern = "{code}";
 // Remembers the codes of a list and the line where each first came.
 class DuplicateCodes {
 public:
-    // The line where `code` came first, or nothing when this is its first time (it is then
-    // remembered with `line`).
-    std::optional<long> Check(const std::string& code, long line);
+    // The line where `code` (0 to 18 digits, as checked) came first, or nothing when this
+    // is its first time (it is then remembered with `line`).
+    std::optional<long> Check(std::string_view code, long line);
 
 private:
-    std::unordered_map<std::string, long> m_firstLines;
+    // Each code as the number that "1" and its digits make: one word for each, which keeps
+    // its leading zeros and fits 18 digits: about 40 bytes a code, against 90 as strings.
+    std::unordered_map<std::uint64_t, long> m_firstLines;
 };
 
 // The message for a repeated code: "duplicate of line K".

@@ -6,8 +6,8 @@
 
 #include "ListReader.h"
 
-BatchProgress::BatchProgress(const ListReader* list, std::uint64_t totalBytes)
-    : m_enabled(isatty(STDERR_FILENO) == 1), m_list(totalBytes > 0 ? list : nullptr),
+BatchProgress::BatchProgress(const ListReader* list, std::uint64_t totalBytes, bool quiet)
+    : m_enabled(!quiet && isatty(STDERR_FILENO) == 1), m_list(totalBytes > 0 ? list : nullptr),
       m_totalBytes(totalBytes) {}
 
 void BatchProgress::Update(int written) {

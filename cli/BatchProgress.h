@@ -6,13 +6,13 @@
 class ListReader;
 
 // Shows on a terminal how far a batch has come, on one line that each showing rewrites;
-// silent when standard error is not a terminal. Whatever else goes to standard error
-// meanwhile starts on a line of its own.
+// silent when standard error is not a terminal, or when asked to be quiet (-q). Whatever else goes
+// to standard error meanwhile starts on a line of its own.
 class BatchProgress {
 public:
     // `list` is null when the list's size is unknown (standard input); then no share of
     // it is shown.
-    BatchProgress(const ListReader* list, std::uint64_t totalBytes);
+    BatchProgress(const ListReader* list, std::uint64_t totalBytes, bool quiet);
 
     // Shows the count, at most ten times a second.
     void Update(int written);

@@ -5,32 +5,54 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <string_view>
+#include <vector>
 
-const char* const kUsage = "Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"
-                           "       orvane-cli [-a] [-c COLOR] -b LIST [-d DIR] [--sync]\n"
-                           "       orvane-cli [-a] [-c COLOR] -p [-o FILE] CODE\n"
-                           "       orvane-cli [-a] [-c COLOR] -p -b LIST [-d DIR] [--sync]\n"
+const char* const kUsage = "Usage: orvane-cli [OPTION]... -o FILE CODE\n"
+                           "       orvane-cli [OPTION]... -b LIST [-d DIR]\n"
+                           "       orvane-cli [OPTION]... -p [-o FILE] CODE\n"
+                           "       orvane-cli [OPTION]... -p -b LIST [-d DIR]\n"
                            "       orvane-cli -h | --help        orvane-cli -V | --version\n";
 
 const char* const kHelp =
-    "Writes Code 39 barcodes of numeric codes as 1-bit BMP files, or prints them.\n"
+    "Writes Code 39 barcodes of numeric codes as BMP, PNG, SVG or PDF files, or prints\n"
+    "them.\n"
     "\n"
-    "  -a, --asterisk         wrap the code in the start/stop character '*'\n"
+    "  -a, --asterisk         wrap the code in the start/stop character '*', without\n"
+    "                         which no scanner reads it (a warning says so)\n"
     "  -c, --color COLOR      bar colour: black (default), red, green or blue\n"
     "  -o, --output FILE      write the barcode of CODE to FILE ('-': standard output)\n"
+    "  -f, --format FORMAT    bmp, png, svg or pdf; default: FILE's extension in any\n"
+    "                         case, else bmp; in a batch, the files' extension\n"
+    "      --scale N          each pixel N x N pixels (1 to 100); in SVG and PDF, N\n"
+    "                         times the printed size (21.3/192 mm a pixel)\n"
+    "      --xdim MM          the narrow bar in millimetres: exact in SVG and PDF, in\n"
+    "                         whole dots of --dpi in BMP and PNG\n"
+    "      --dpi N            dots per inch of the printer, for --xdim; a PNG records it\n"
+    "      --quiet-zone N     white of N narrow bars left and right (default 0);\n"
+    "                         scanners want 10\n"
     "  -b, --batch LIST       read codes from LIST, one per line ('-': standard input),\n"
-    "                         and write each to DIR/CODE.bmp\n"
+    "                         and write each to DIR/CODE.bmp (or .png, .svg, .pdf)\n"
     "  -d, --directory DIR    folder for the batch's files (default '.'), made if missing\n"
+    "      --column N         take the code from field N of each line of LIST, its\n"
+    "                         fields separated by commas, semicolons or tabs\n"
+    "      --skip-header      skip the first line of LIST\n"
+    "      --name PATTERN     name the batch's files by PATTERN, in which {code} is the\n"
+    "                         code and {line} its line in LIST (default {code})\n"
     "      --sync             flush each file of a batch to disk before it takes its\n"
     "                         name, as -o FILE always does (slower)\n"
     "  -p, --print            print each barcode on the default printer, black on white,\n"
     "                         one job per code; with -b, files are written only if -d\n"
     "                         is given as well\n"
+    "  -q, --quiet            no warning about -a, no note on rounding, no progress\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
-    "A code is 0 to 18 digits; an empty code needs -a.\n"
+    "A code is 0 to 18 digits; an empty code needs -a. In a list, a byte-order mark,\n"
+    "blanks and tabs around a code and CRLF line ends are ignored, and a field of\n"
+    "--column may stand in double quotes; a bad line or a repeated code is reported as\n"
+    "LIST:LINE: message, and skipped.\n"
     "Exit status: 0 success, 1 a file could not be written, a barcode could not be\n"
     "printed, a batch line was refused or the list could not be read, 2 a usage error\n"
     "or a refused code.\n";
@@ -56,6 +78,199 @@ bool ParseBarColor(const std::string& name, BarColor& color) {
 
 namespace {
 
+// What the options of a command line say, gathered before they are checked together.
+struct Gathered {
+    CliOptions options;
+    bool haveOutput = false;
+    bool haveBatch = false;
+    bool haveDirectory = false;
+    bool help = false;
+    bool version = false;
+    std::optional<ImageFormat> format;
+    SizeOptions size;
+    // The first option given that only files use, and the first that only lists use.
+    const char* fileOption = nullptr;
+    const char* listOption = nullptr;
+};
+
+// Why an option's value is refused; empty when it is taken.
+using Refusal = std::string;
+
+// A whole number, all of the text; none otherwise.
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A number of millimetres, "0.25" or "0.25mm"; none otherwise.
+std::optional<double> Millimetres(std::string_view text) {
+    if (text.ends_with("mm")) {
+        text.remove_suffix(2);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Takes the whole number of option `name` into `field`, noting that a file option was given.
+Refusal FileNumber(Gathered& g, const char* name, const char* value, std::optional<int>& field) {
+    field = WholeNumber(value);
+    g.fileOption = g.fileOption != nullptr ? g.fileOption : name;
+    return field ? "" : std::string(name) + " needs a whole number, not '" + value + "'";
+}
+
+// One row per option: its long name, its short letter (or a number from 256 for an option
+// without one), whether it takes a value, and what it does with the value.
+struct OptionRow {
+    const char* name;
+    int key;
+    bool takesValue;
+    Refusal (*take)(Gathered& g, const char* value);
+};
+
+// Long options without a short form take keys beyond any character.
+enum LongOnlyKey : int {
+    kSync = 256,
+    kScale,
+    kXdim,
+    kDpi,
+    kQuietZone,
+    kColumn,
+    kSkipHeader,
+    kName,
+};
+
+// clang-format off
+constexpr OptionRow kOptionRows[] = {
+    {"asterisk", 'a', false, [](Gathered& g, const char*) -> Refusal {
+        g.options.asterisk = true;
+        return {};
+    }},
+    {"color", 'c', true, [](Gathered& g, const char* value) -> Refusal {
+        if (ParseBarColor(value, g.options.color)) {
+            return {};
+        }
+        return "unknown colour '" + std::string(value) + "': use black, red, green or blue";
+    }},
+    {"output", 'o', true, [](Gathered& g, const char* value) -> Refusal {
+        g.options.output = value;
+        g.haveOutput = true;
+        return {};
+    }},
+    {"format", 'f', true, [](Gathered& g, const char* value) -> Refusal {
+        g.format = ParseImageFormat(value);
+        g.fileOption = g.fileOption != nullptr ? g.fileOption : "-f";
+        if (g.format) {
+            return {};
+        }
+        return "unknown format '" + std::string(value) + "': use bmp, png, svg or pdf";
+    }},
+    {"scale", kScale, true, [](Gathered& g, const char* value) {
+        return FileNumber(g, "--scale", value, g.size.scale);
+    }},
+    {"xdim", kXdim, true, [](Gathered& g, const char* value) -> Refusal {
+        g.size.xdimMm = Millimetres(value);
+        g.fileOption = g.fileOption != nullptr ? g.fileOption : "--xdim";
+        if (g.size.xdimMm) {
+            return {};
+        }
+        return "--xdim needs a width in millimetres such as 0.25, not '" + std::string(value) + "'";
+    }},
+    {"dpi", kDpi, true, [](Gathered& g, const char* value) {
+        return FileNumber(g, "--dpi", value, g.size.dpi);
+    }},
+    {"quiet-zone", kQuietZone, true, [](Gathered& g, const char* value) {
+        std::optional<int> zone;
+        Refusal refusal = FileNumber(g, "--quiet-zone", value, zone);
+        g.size.quietZone = zone.value_or(0);
+        return refusal;
+    }},
+    {"batch", 'b', true, [](Gathered& g, const char* value) -> Refusal {
+        g.options.list = value;
+        g.haveBatch = true;
+        return {};
+    }},
+    {"directory", 'd', true, [](Gathered& g, const char* value) -> Refusal {
+        g.options.directory = value;
+        g.haveDirectory = true;
+        return {};
+    }},
+    {"column", kColumn, true, [](Gathered& g, const char* value) -> Refusal {
+        const std::optional<int> column = WholeNumber(value);
+        g.listOption = g.listOption != nullptr ? g.listOption : "--column";
+        if (!column || *column < 1) {
+            return "--column needs a field number from 1, not '" + std::string(value) + "'";
+        }
+        g.options.column = *column;
+        return {};
+    }},
+    {"skip-header", kSkipHeader, false, [](Gathered& g, const char*) -> Refusal {
+        g.options.skipHeader = true;
+        g.listOption = g.listOption != nullptr ? g.listOption : "--skip-header";
+        return {};
+    }},
+    {"name", kName, true, [](Gathered& g, const char* value) -> Refusal {
+        NamePattern::Parsed parsed = NamePattern::Parse(value);
+        g.options.name = std::move(parsed.pattern);
+        g.listOption = g.listOption != nullptr ? g.listOption : "--name";
+        g.fileOption = g.fileOption != nullptr ? g.fileOption : "--name";
+        return parsed.error;
+    }},
+    {"sync", kSync, false, [](Gathered& g, const char*) -> Refusal {
+        g.options.sync = true;
+        return {};
+    }},
+    {"print", 'p', false, [](Gathered& g, const char*) -> Refusal {
+        g.options.print = true;
+        return {};
+    }},
+    {"quiet", 'q', false, [](Gathered& g, const char*) -> Refusal {
+        g.options.quiet = true;
+        return {};
+    }},
+    {"help", 'h', false, [](Gathered& g, const char*) -> Refusal {
+        g.help = true;
+        return {};
+    }},
+    {"version", 'V', false, [](Gathered& g, const char*) -> Refusal {
+        g.version = true;
+        return {};
+    }},
+};
+// clang-format on
+
+// getopt_long's tables, made from the rows: the long options and the short letters.
+struct GetoptTables {
+    std::vector<option> longOptions;
+    std::string shortOptions = ":"; // ':' first: a missing value is told apart
+};
+
+const GetoptTables& Tables() {
+    static const GetoptTables tables = [] {
+        GetoptTables t;
+        for (const OptionRow& row : kOptionRows) {
+            t.longOptions.push_back(
+                {row.name, row.takesValue ? required_argument : no_argument, nullptr, row.key});
+            if (row.key < 256) {
+                t.shortOptions.push_back(static_cast<char>(row.key));
+                if (row.takesValue) {
+                    t.shortOptions.push_back(':');
+                }
+            }
+        }
+        t.longOptions.push_back({nullptr, 0, nullptr, 0});
+        return t;
+    }();
+    return tables;
+}
+
 // What getopt_long refused, named as the user wrote it. `argument` is the last one
 // getopt_long looked at, `optionValue` its optopt: the option's value when it was known,
 // 0 when it was not.
@@ -76,106 +291,83 @@ std::string Unrecognised(std::string_view argument, int optionValue, const optio
     return "unknown option '" + std::string(argument) + "'";
 }
 
-} // namespace
-
-std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
-    // Long options without a short form take values beyond any character.
-    constexpr int kSyncOption = 256;
-    // One option a line.
-    // clang-format off
-    static const option kLongOptions[] = {
-        {"asterisk", no_argument, nullptr, 'a'},
-        {"color", required_argument, nullptr, 'c'},
-        {"output", required_argument, nullptr, 'o'},
-        {"batch", required_argument, nullptr, 'b'},
-        {"directory", required_argument, nullptr, 'd'},
-        {"print", no_argument, nullptr, 'p'},
-        {"sync", no_argument, nullptr, kSyncOption},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
-    };
-    // clang-format on
-
-    CliOptions options;
-    bool haveOutput = false;
-    bool haveBatch = false;
-    bool haveDirectory = false;
-    bool help = false;
-    bool version = false;
-
-    opterr = 0; // we word the errors ourselves
-    optind = 0; // restart scanning, also when called more than once
-    int opt;
-    while ((opt = getopt_long(argc, argv, ":ac:o:b:d:phV", kLongOptions, nullptr)) != -1) {
-        switch (opt) {
-        case 'a':
-            options.asterisk = true;
-            break;
-        case 'c':
-            if (!ParseBarColor(optarg, options.color)) {
-                return UsageError{"unknown colour '" + std::string(optarg) +
-                                  "': use black, red, green or blue"};
-            }
-            break;
-        case 'o':
-            options.output = optarg;
-            haveOutput = true;
-            break;
-        case 'b':
-            options.list = optarg;
-            haveBatch = true;
-            break;
-        case 'd':
-            options.directory = optarg;
-            haveDirectory = true;
-            break;
-        case 'p':
-            options.print = true;
-            break;
-        case kSyncOption:
-            options.sync = true;
-            break;
-        case 'h':
-            help = true;
-            break;
-        case 'V':
-            version = true;
-            break;
-        case ':':
-            return UsageError{"option '" + std::string(argv[optind - 1]) + "' needs a value"};
-        default:
-            return UsageError{Unrecognised(argv[optind - 1], optopt, kLongOptions)};
-        }
-    }
-    const int operands = argc - optind;
-
-    if (help || version) {
-        options.action = help ? CliAction::ShowHelp : CliAction::ShowVersion;
+// Checks what the options say together and decides what is done; `operands` are the
+// arguments that are not options.
+std::variant<CliOptions, UsageError> Decide(Gathered g, int operands, char* operand) {
+    CliOptions& options = g.options;
+    if (g.help || g.version) {
+        options.action = g.help ? CliAction::ShowHelp : CliAction::ShowVersion;
         return options;
     }
-    if (haveOutput && haveBatch) {
+    if (g.haveOutput && g.haveBatch) {
         return UsageError{"-o and -b cannot be used together"};
     }
-    if (haveBatch) {
+    if (g.haveBatch) {
         if (operands != 0) {
             return UsageError{"a batch takes its codes from LIST, not from the command line"};
         }
         options.action = CliAction::WriteBatch;
-        options.writeFiles = !options.print || haveDirectory;
-        return options;
+        options.writeFiles = !options.print || g.haveDirectory;
+    } else {
+        if (g.haveDirectory) {
+            return UsageError{"-d only goes with -b"};
+        }
+        if (g.listOption != nullptr) {
+            return UsageError{std::string(g.listOption) + " only goes with -b"};
+        }
+        if (!g.haveOutput && !options.print) {
+            return UsageError{"say where to write: -o FILE, -b LIST or -p"};
+        }
+        if (operands != 1) {
+            return UsageError{operands == 0 ? "no CODE given" : "more than one CODE given"};
+        }
+        options.action = CliAction::WriteOne;
+        options.writeFiles = g.haveOutput;
+        options.code = operand;
     }
-    if (haveDirectory) {
-        return UsageError{"-d only goes with -b"};
+    if (!options.writeFiles && g.fileOption != nullptr) {
+        return UsageError{std::string(g.fileOption) +
+                          " applies to the files written, and -p alone writes none: give -o "
+                          "FILE or -d DIR as well"};
     }
-    if (!haveOutput && !options.print) {
-        return UsageError{"say where to write: -o FILE, -b LIST or -p"};
+
+    const bool toFile = options.action == CliAction::WriteOne;
+    options.format =
+        g.format.value_or(toFile ? ImageFormatOfPath(options.output) : ImageFormat::Bmp);
+    SizeChoice size = ChooseOutputSize(options.format, g.size);
+    if (!size.size) {
+        return UsageError{std::move(size.error)};
     }
-    if (operands != 1) {
-        return UsageError{operands == 0 ? "no CODE given" : "more than one CODE given"};
+    options.size = *size.size;
+    options.sizeNote = std::move(size.note);
+    if (!options.name) {
+        options.name = NamePattern::Parse(kDefaultNamePattern).pattern;
     }
-    options.action = CliAction::WriteOne;
-    options.writeFiles = haveOutput;
-    options.code = argv[optind];
     return options;
+}
+
+} // namespace
+
+std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]) {
+    const GetoptTables& tables = Tables();
+    Gathered gathered;
+    opterr = 0; // we word the errors ourselves
+    optind = 0; // restart scanning, also when called more than once
+    int key;
+    while ((key = getopt_long(argc, argv, tables.shortOptions.c_str(), tables.longOptions.data(),
+                              nullptr)) != -1) {
+        if (key == ':') {
+            return UsageError{"option '" + std::string(argv[optind - 1]) + "' needs a value"};
+        }
+        const auto row = std::ranges::find(kOptionRows, key, &OptionRow::key);
+        if (row == std::end(kOptionRows)) {
+            return UsageError{Unrecognised(argv[optind - 1], optopt, tables.longOptions.data())};
+        }
+        Refusal refusal = row->take(gathered, optarg);
+        if (!refusal.empty()) {
+            return UsageError{std::move(refusal)};
+        }
+    }
+    const int operands = argc - optind;
+    return Decide(std::move(gathered), operands, operands > 0 ? argv[optind] : nullptr);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "BatchList.h"
 #include "barcode/BarColor.h"
+#include "output/ImageFormat.h"
+#include "output/OutputSize.h"
 
 enum class CliAction { WriteOne, WriteBatch, ShowHelp, ShowVersion };
 
@@ -18,6 +22,18 @@ struct CliOptions {
     bool writeFiles = true;      // -o, or -b without -p, or -b with -p and -d
     bool print = false;          // -p: print each barcode on the default printer
     bool sync = false;           // --sync: flush each file of a batch to disk
+    bool quiet = false;          // -q: no warning, note or progress on standard error
+
+    // The files' format and size: -f, else -o's extension, else BMP; --scale, --xdim,
+    // --dpi and --quiet-zone as ChooseOutputSize decided them.
+    ImageFormat format = ImageFormat::Bmp;
+    OutputSize size;
+    std::string sizeNote; // how --xdim was rounded to whole dots, when worth saying
+
+    // How a batch reads its list and names its files.
+    int column = 0;                  // --column: the field of a CSV line; 0 the whole line
+    bool skipHeader = false;         // --skip-header: the list's first line is no code
+    std::optional<NamePattern> name; // --name, else {code}: always set by ParseCliOptions
 };
 
 // A command line that cannot be run, and why.

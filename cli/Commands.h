@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 
+class PdfWriter;
 class PrintModule;
 
 // Exit statuses of orvane-cli.
@@ -11,12 +12,23 @@ enum ExitStatus : int {
     kExitUsage = 2,   // a usage error, or a refused code
 };
 
-// Writes the barcode of options.code to options.output; with -p prints it through printing.
-int WriteOne(const CliOptions& options, PrintModule& printing);
+// What orvane-cli's commands reach through the Qt module, loaded only when used.
+struct QtServices {
+    PrintModule& printing; // -p
+    PdfWriter& pdf;        // PDF files
+};
+
+// Writes the barcode of options.code to options.output; with -p prints it.
+int WriteOne(const CliOptions& options, QtServices qt);
 
 // Writes the barcode of every good line of options.list into options.directory; with -p
-// prints each through printing.
-int WriteBatch(const CliOptions& options, PrintModule& printing);
+// prints each.
+int WriteBatch(const CliOptions& options, QtServices qt);
 
 // Prints "orvane-cli: message" on standard error.
 void Complain(const std::string& message);
+
+// Says on standard error, once per run and not with -q, that a barcode made without -a has
+// no start/stop characters and cannot be scanned. Called as each barcode is made; silent
+// with -a.
+void WarnIfUnscannable(const CliOptions& options);

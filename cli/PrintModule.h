@@ -4,12 +4,14 @@
 
 #include "barcode/BarColor.h"
 
-// orvane-cli's printing, which lives in a module of its own so that a run without -p
-// loads no Qt and no CUPS. The module is loaded, and its Qt session started, the first
-// time something is printed; the session ends with this object.
+class QtModule;
+
+// orvane-cli's printing, which lives in the Qt module so that a run without -p loads no
+// Qt and no CUPS. The module's Qt session is started the first time something is printed
+// and ends with this object.
 class PrintModule {
 public:
-    PrintModule() = default;
+    explicit PrintModule(QtModule& module) : m_module(module) {}
     ~PrintModule();
     PrintModule(const PrintModule&) = delete;
     PrintModule& operator=(const PrintModule&) = delete;
@@ -20,8 +22,9 @@ public:
     bool Print(const std::string& code, bool asterisks, BarColor color);
 
 private:
-    bool Load();
+    bool Open();
 
+    QtModule& m_module;
     void* m_session = nullptr;
     int (*m_printCode)(void*, const char*, int, int) = nullptr;
     void (*m_close)(void*) = nullptr;

@@ -7,21 +7,18 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "BatchProgress.h"
-#include "CodeCheck.h"
 #include "Commands.h"
+#include "ListCodes.h"
 #include "ListReader.h"
 #include "PrintModule.h"
-#include "WriteBmpFile.h"
+#include "WriteImageFile.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/Geometry.h"
 
 namespace {
-
-bool IsBlank(const std::string& line) {
-    return line.find_first_not_of(" \t\v\f") == std::string::npos;
-}
 
 std::string ReadError(const std::string& listName, int error) {
     return "cannot read " + listName + ": " + std::generic_category().message(error);
@@ -46,98 +43,161 @@ private:
     int m_fd;
 };
 
+// Whether the list can be read; a list that cannot (a folder, a closed standard input) is
+// refused, and said, before anything is made.
+bool Readable(const ListFile& list, const std::string& listName, struct stat& status) {
+    if (list.Fd() < 0 || ::fstat(list.Fd(), &status) != 0) {
+        Complain(ReadError(listName, errno));
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        Complain(ReadError(listName, EISDIR));
+        return false;
+    }
+    return true;
+}
+
+// Makes the batch's folder if it is missing; false, said, when it cannot be made.
+bool MakeFolder(const std::string& directory) {
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) {
+        Complain("cannot create folder " + directory + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+// Makes the barcodes of a batch's codes, one after the other: each code's file in the
+// folder, and its printed page with -p.
+class BatchMaker {
+public:
+    BatchMaker(const CliOptions& options, QtServices qt, std::string listName,
+               BatchProgress& progress)
+        : m_options(options), m_qt(qt), m_listName(std::move(listName)), m_progress(progress),
+          m_folder(options.directory.ends_with('/') ? options.directory : options.directory + "/") {
+        m_symbol.SetAsterisks(options.asterisk);
+    }
+
+    // The path of the code's file, or why the code's line gives no file name.
+    FieldResult PathFor(const std::string& code, long line) const {
+        FieldResult name = m_options.name->FileName(code, line, FileExtensionOf(m_options.format));
+        if (name.field) {
+            name.field->insert(0, m_folder);
+        }
+        return name;
+    }
+
+    // Makes the code's barcode, its file at `path` unless no files are written; false, said,
+    // when the batch must stop: the folder, the disk or the printer would fail the rest too.
+    bool Make(const std::string& code, const std::string& path, long line) {
+        m_symbol.SetText(code.c_str());
+        WarnIfUnscannable(m_options); // before the progress line first shows
+        if (m_options.writeFiles && !WriteFile(code, path)) {
+            return false;
+        }
+        if (m_options.print && !Print(code, line)) {
+            return false;
+        }
+        ++m_written;
+        m_progress.Update(m_written);
+        return true;
+    }
+
+    int Written() const { return m_written; }
+
+private:
+    bool WriteFile(const std::string& code, const std::string& path) {
+        const auto failure =
+            WriteImageFile(path, m_symbol, ImageOptionsFor(m_options, code), m_qt.pdf,
+                           m_options.sync ? SyncToDisk::Yes : SyncToDisk::No);
+        if (failure) {
+            m_progress.Stop(m_written);
+            Complain(*failure);
+        }
+        return !failure;
+    }
+
+    bool Print(const std::string& code, long line) {
+        m_progress.Clear(); // the print module may have something to say
+        if (m_qt.printing.Print(code, m_options.asterisk, m_options.color)) {
+            return true;
+        }
+        m_progress.Stop(m_written);
+        std::fprintf(stderr, "%s:%ld: not printed; printing stopped here\n", m_listName.c_str(),
+                     line);
+        return false;
+    }
+
+    const CliOptions& m_options;
+    QtServices m_qt;
+    std::string m_listName;
+    BatchProgress& m_progress;
+    std::string m_folder;
+    CCode39Symbol m_symbol;
+    int m_written = 0;
+};
+
 } // namespace
 
-int WriteBatch(const CliOptions& options, PrintModule& printing) {
+int WriteBatch(const CliOptions& options, QtServices qt) {
     const bool fromStdin = options.list == "-";
     const std::string listName = fromStdin ? "(standard input)" : options.list;
-    // A list that cannot be read (a folder, a closed standard input) is refused before
-    // anything is made.
     const ListFile listFile(options.list);
     struct stat listStatus {};
-    if (listFile.Fd() < 0 || ::fstat(listFile.Fd(), &listStatus) != 0) {
-        Complain(ReadError(listName, errno));
+    if (!Readable(listFile, listName, listStatus) ||
+        (options.writeFiles && !MakeFolder(options.directory))) {
         return kExitFailure;
     }
-    if (S_ISDIR(listStatus.st_mode)) {
-        Complain(ReadError(listName, EISDIR));
-        return kExitFailure;
-    }
-
-    std::error_code ec;
-    std::filesystem::create_directories(options.directory, ec);
-    if (ec) {
-        Complain("cannot create folder " + options.directory + ": " + ec.message());
-        return kExitFailure;
-    }
-    const std::string folder =
-        options.directory.ends_with('/') ? options.directory : options.directory + "/";
 
     ListReader list(listFile.Fd());
     // The share of the list read is shown for a named list file, whose size is known.
     const bool sized = !fromStdin && S_ISREG(listStatus.st_mode);
     BatchProgress progress(sized ? &list : nullptr,
-                           sized ? static_cast<std::uint64_t>(listStatus.st_size) : 0);
-
+                           sized ? static_cast<std::uint64_t>(listStatus.st_size) : 0,
+                           options.quiet);
+    // A bad line is reported in list order, and the rest of the list is made.
     int status = kExitSuccess;
-    int written = 0;
-    CCode39Symbol symbol;
-    symbol.SetAsterisks(options.asterisk);
-    const SyncToDisk sync = options.sync ? SyncToDisk::Yes : SyncToDisk::No;
+    const auto report = [&](long line, const std::string& message) {
+        progress.Interrupt();
+        std::fprintf(stderr, "%s:%ld: %s\n", listName.c_str(), line, message.c_str());
+        status = kExitFailure;
+    };
+
+    ListCodes codes(options);
+    BatchMaker maker(options, qt, listName, progress);
     std::string line;
-    for (long lineNumber = 1;; ++lineNumber) {
-        const ListReader::Result result = list.Next(line);
-        if (result == ListReader::Result::End) {
-            break;
-        }
-        if (result == ListReader::Result::Error) {
-            progress.Stop(written);
+    for (long number = 1;; ++number) {
+        switch (list.Next(line)) {
+        case ListReader::Result::End:
+            progress.Finish(maker.Written());
+            return status;
+        case ListReader::Result::Error:
+            progress.Stop(maker.Written());
             Complain(ReadError(listName, list.ErrorNumber()));
             return kExitFailure;
+        case ListReader::Result::TooLong:
+            report(number, "line longer than " + std::to_string(ListReader::kMaxLineBytes) +
+                               " bytes: a code is at most " + std::to_string(kMaxDigits) +
+                               " digits");
+            continue;
+        case ListReader::Result::Line:
+            break;
         }
-        if (result == ListReader::Result::TooLong) {
-            progress.Interrupt();
-            std::fprintf(stderr,
-                         "%s:%ld: line longer than %zu bytes: a code is at most %d digits\n",
-                         listName.c_str(), lineNumber, ListReader::kMaxLineBytes, kMaxDigits);
-            status = kExitFailure;
+        const ListEntry entry = codes.Take(line, number);
+        if (entry.kind == ListEntry::Kind::Refused) {
+            report(number, entry.text);
+        }
+        if (entry.kind != ListEntry::Kind::Code) {
             continue;
         }
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (IsBlank(line)) {
+        FieldResult path;
+        if (options.writeFiles && !(path = maker.PathFor(entry.text, number)).field) {
+            report(number, path.error);
             continue;
         }
-        if (const auto refusal = CheckCode(line, options.asterisk)) {
-            progress.Interrupt();
-            std::fprintf(stderr, "%s:%ld: %s\n", listName.c_str(), lineNumber, refusal->c_str());
-            status = kExitFailure;
-            continue;
+        if (!maker.Make(entry.text, path.field.value_or(""), number)) {
+            return kExitFailure;
         }
-        symbol.SetText(line.c_str());
-        if (options.writeFiles) {
-            if (const auto failure =
-                    WriteBmpFile(folder + line + ".bmp", symbol, options.color, sync)) {
-                // The folder or the disk is at fault, not the line: the rest would fail too.
-                progress.Stop(written);
-                Complain(*failure);
-                return kExitFailure;
-            }
-        }
-        if (options.print) {
-            progress.Clear(); // the print module may have something to say
-            if (!printing.Print(line, options.asterisk, options.color)) {
-                // Like a full disk, a printer that failed once would fail the rest too.
-                progress.Stop(written);
-                std::fprintf(stderr, "%s:%ld: not printed; printing stopped here\n",
-                             listName.c_str(), lineNumber);
-                return kExitFailure;
-            }
-        }
-        ++written;
-        progress.Update(written);
     }
-    progress.Finish(written);
-    return status;
 }

@@ -1,15 +1,18 @@
 #include "CodeCheck.h"
 #include "Commands.h"
 #include "PrintModule.h"
-#include "WriteBmpFile.h"
+#include "WriteImageFile.h"
 #include "barcode/CCode39Symbol.h"
 
-int WriteOne(const CliOptions& options, PrintModule& printing) {
+int WriteOne(const CliOptions& options, QtServices qt) {
     // Printing alone leaves an empty code to the Print command, which says there is no data.
     const bool printOnly = options.print && !options.writeFiles;
     if (const auto refusal = CheckCode(options.code, options.asterisk || printOnly)) {
         Complain(*refusal);
         return kExitUsage;
+    }
+    if (!options.code.empty()) {
+        WarnIfUnscannable(options);
     }
     if (options.writeFiles) {
         CCode39Symbol symbol;
@@ -17,12 +20,13 @@ int WriteOne(const CliOptions& options, PrintModule& printing) {
         symbol.SetText(options.code.c_str());
         // One file asked for by name is meant to last, as an editor's save is.
         if (const auto failure =
-                WriteBmpFile(options.output, symbol, options.color, SyncToDisk::Yes)) {
+                WriteImageFile(options.output, symbol, ImageOptionsFor(options, options.code),
+                               qt.pdf, SyncToDisk::Yes)) {
             Complain(*failure);
             return kExitFailure;
         }
     }
-    if (options.print && !printing.Print(options.code, options.asterisk, options.color)) {
+    if (options.print && !qt.printing.Print(options.code, options.asterisk, options.color)) {
         return kExitFailure;
     }
     return kExitSuccess;

@@ -1,5 +1,6 @@
-// orvane-cli: Code 39 barcodes of numeric codes as 1-bit BMP files or printed pages,
-// without a window.
+// orvane-cli: Code 39 barcodes of numeric codes as image files (BMP, PNG, SVG, PDF) or
+// printed pages, without a window.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,7 +8,9 @@
 
 #include "CliOptions.h"
 #include "Commands.h"
+#include "ModulePdfWriter.h"
 #include "PrintModule.h"
+#include "QtModule.h"
 #include "platform/SignalCleanup.h"
 
 #ifndef ORVANE_VERSION
@@ -15,6 +18,13 @@
 #endif
 
 int main(int argc, char* argv[]) {
+    // Each image of a batch takes and frees the same blocks again (scaled rows, the file's
+    // bytes, libpng's compressor). glibc would hand them back to the kernel every time and
+    // take a page fault for each page of the next image: 42 of them for a scaled PNG, five
+    // times the image's own work. Freed memory is kept for the next image instead, up to
+    // 64 MiB, and blocks up to 32 MiB come from it rather than from mappings of their own.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     // An interrupted run leaves no temporary file; a file size limit is a write error.
     InstallSignalCleanup();
     const auto parsed = ParseCliOptions(argc, argv);
@@ -43,8 +53,14 @@ int main(int argc, char* argv[]) {
                  "or use -o FILE");
         return kExitUsage;
     }
-    // Printing loads its module, with Qt, only when -p has something to print.
-    PrintModule printing;
-    return options.action == CliAction::WriteBatch ? WriteBatch(options, printing)
-                                                   : WriteOne(options, printing);
+    if (!options.sizeNote.empty() && !options.quiet) {
+        Complain(options.sizeNote);
+    }
+    // Printing and PDF load the Qt module only when they have something to do.
+    QtModule module;
+    PrintModule printing(module);
+    ModulePdfWriter pdf(module);
+    const QtServices qt{printing, pdf};
+    return options.action == CliAction::WriteBatch ? WriteBatch(options, qt)
+                                                   : WriteOne(options, qt);
 }

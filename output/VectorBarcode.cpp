@@ -1,18 +1,19 @@
 #include "VectorBarcode.h"
 
-#include <algorithm>
 #include <cstring>
-#include <tuple>
 #include <utility>
 
 #include "PixelRuns.h"
 #include "barcode/MonoBits.h"
 
 std::vector<BarRect> MergedBarRects(const MonoBits& bits) {
-    std::vector<BarRect> done;
-    std::vector<BarRect> open; // reaching down to the row above, left to right
-    std::vector<BarRect> next;
-    done.reserve(512); // a 20-character symbol has about 300
+    // Each rectangle is added where it begins, so that they come in the order of their top
+    // row, then of their left column; its height is known where it ends.
+    std::vector<BarRect> rects;
+    rects.reserve(512);            // a 20-character symbol has about 300
+    std::vector<std::size_t> open; // reaching down to the row above, left to right
+    std::vector<std::size_t> next;
+    const auto end = [&rects](std::size_t rect, int y) { rects[rect].height = y - rects[rect].y; };
     const auto stride = static_cast<std::size_t>(bits.Stride());
     const std::uint8_t* above = nullptr;
     for (int y = 0; y < bits.Height(); ++y) {
@@ -21,35 +22,32 @@ std::vector<BarRect> MergedBarRects(const MonoBits& bits) {
             bits.Bits() + static_cast<std::size_t>(bits.Height() - 1 - y) * stride;
         // Most rows repeat the one above (the bars run down the symbol): every run goes on.
         if (above != nullptr && std::memcmp(row, above, stride) == 0) {
-            for (BarRect& rect : open) {
-                ++rect.height;
-            }
             continue;
         }
         above = row;
         std::size_t matched = 0; // the open rectangles before this are decided
-        ForEachDarkRun(row, bits.Width(), [&](int begin, int end) {
-            while (matched < open.size() && open[matched].x < begin) {
-                done.push_back(open[matched++]);
+        ForEachDarkRun(row, bits.Width(), [&](int begin, int stop) {
+            while (matched < open.size() && rects[open[matched]].x < begin) {
+                end(open[matched++], y);
             }
-            if (matched < open.size() && open[matched].x == begin &&
-                open[matched].width == end - begin) {
-                BarRect& grown = open[matched++];
-                ++grown.height;
-                next.push_back(grown);
+            if (matched < open.size() && rects[open[matched]].x == begin &&
+                rects[open[matched]].width == stop - begin) {
+                next.push_back(open[matched++]);
             } else {
-                next.push_back({begin, y, end - begin, 1});
+                next.push_back(rects.size());
+                rects.push_back({begin, y, stop - begin, 0});
             }
         });
-        done.insert(done.end(), open.begin() + static_cast<std::ptrdiff_t>(matched), open.end());
+        for (; matched < open.size(); ++matched) {
+            end(open[matched], y);
+        }
         open.swap(next);
         next.clear();
     }
-    done.insert(done.end(), open.begin(), open.end());
-    std::ranges::sort(done, [](const BarRect& a, const BarRect& b) {
-        return std::tie(a.y, a.x) < std::tie(b.y, b.x);
-    });
-    return done;
+    for (const std::size_t rect : open) {
+        end(rect, bits.Height());
+    }
+    return rects;
 }
 
 VectorBarcode MakeVectorBarcode(const MonoBits& bits, int quietZone, double pixelMm, BarColor color,

@@ -10,8 +10,15 @@ _orvane_cli() {
     case $prev in
     -c | --color) COMPREPLY=($(compgen -W 'black red green blue' -- "$cur")); return ;;
     -o | --output) _filedir; return ;;
+    -f | --format) COMPREPLY=($(compgen -W 'bmp png svg pdf' -- "$cur")); return ;;
+    --scale) return ;;
+    --xdim) return ;;
+    --dpi) COMPREPLY=($(compgen -W '203 300 600' -- "$cur")); return ;;
+    --quiet-zone) COMPREPLY=($(compgen -W '10' -- "$cur")); return ;;
     -b | --batch) _filedir; return ;;
     -d | --directory) _filedir -d; return ;;
+    --column) return ;;
+    --name) return ;;
     esac
     $split && return
 

@@ -35,7 +35,8 @@ TEST_F(CliTest, BatchWritesEveryCodeQuietly) {
     const ProcessResult r = Run({"-b", "codes.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, ""); // standard error is no terminal: no progress
+    // Standard error is no terminal: no progress; the warning about -a comes once.
+    EXPECT_EQ(r.err, kUnscannableWarning);
     fs::remove(folder / "codes.txt");
     ExpectFiles(folder.Path(), {"0", "42", "123456789012345678"}, false, BarColor::Black);
 }
@@ -58,7 +59,7 @@ TEST_F(CliTest, BatchReportsBadLinesAndWritesTheGoodOnes) {
 TEST_F(CliTest, BatchFromStandardInput) {
     ProcessOptions options;
     options.input = "7\r\nx\n8\n";
-    const ProcessResult r = Run({"--batch", "-", "--directory", "out", "-c", "red"}, options);
+    const ProcessResult r = Run({"-q", "--batch", "-", "--directory", "out", "-c", "red"}, options);
     EXPECT_EQ(r.exitCode, 1);
     const std::vector<std::string> errors = Lines(r.err);
     ASSERT_EQ(errors.size(), 1u) << r.err;
@@ -99,6 +100,7 @@ TEST_F(CliTest, ALineLongerThanAnyCodeIsABadLine) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(Lines(r.err),
                 testing::ElementsAre(
+                    Lines(kUnscannableWarning)[0],
                     "codes.txt:2: line longer than 4096 bytes: a code is at most 18 digits",
                     "codes.txt:4: code of 4096 digits: at most 18 are allowed"));
     ExpectFiles(folder.Path() / "out", {"1", "2"}, false, BarColor::Black);

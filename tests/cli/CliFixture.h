@@ -16,6 +16,11 @@
 #error "ORVANE_CLI must name the orvane-cli binary"
 #endif
 
+// What orvane-cli says, once per run, when it makes a barcode without -a.
+inline const std::string kUnscannableWarning =
+    "orvane-cli: warning: without the start/stop character '*' no scanner can read the "
+    "barcode: use -a\n";
+
 // Runs orvane-cli in a fresh empty folder of its own.
 class CliTest : public testing::Test {
 protected:

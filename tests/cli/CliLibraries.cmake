@@ -1,18 +1,24 @@
-# What orvane-cli loads, and what it says when printing cannot be loaded. Run by ctest as
+# What orvane-cli loads, and what it says when its Qt module cannot be loaded. Run by
+# ctest as
 #   cmake -DCLI=<orvane-cli> -DWORK=<empty scratch folder> -DCHECK=<check> -P CliLibraries.cmake
 # CHECK is one of:
-#   no-qt           writing a file loads no Qt and no CUPS (the loader's own report, LD_DEBUG)
-#   missing-module  a copy of the program without its print module: -p names the module's
-#                   path and why it did not load, and fails
-#   no-print        a build without the Qt layer: -p says it cannot print, and fails
+#   no-qt           writing BMP, PNG and SVG files, alone or in a batch, loads no Qt and no
+#                   CUPS (the loader's own report, LD_DEBUG)
+#   pdf-loads-qt    writing a PDF loads the print module with Qt: the same report sees it
+#   missing-module  a copy of the program without its print module: -p and a PDF name the
+#                   module's path and why it did not load, and fail
+#   no-print        a build without the Qt layer: -p and a PDF say they are not available
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/codes.txt "1\n22\n")
 
-if(CHECK STREQUAL "no-qt")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=libs ${CLI} -o ${WORK}/a.bmp 123
-    RESULT_VARIABLE status ERROR_VARIABLE err)
-  if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/a.bmp)
-    message(FATAL_ERROR "orvane-cli -o failed (${status}): ${err}")
+# Runs orvane-cli with ARGN under LD_DEBUG=libs; sets `libraries` to the Qt and CUPS
+# libraries it loaded.
+function(run_and_list_libraries)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=libs ${CLI} ${ARGN}
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "orvane-cli ${ARGN} failed (${status}): ${err}")
   endif()
   string(REGEX MATCH "calling init: [^\n]*libc\\.so" libc "${err}")
   if(NOT libc)
@@ -20,24 +26,57 @@ if(CHECK STREQUAL "no-qt")
   endif()
   string(REGEX MATCHALL "lib(Qt6|cups)[^ \n/]*\\.so[^ \n/]*" loaded "${err}")
   list(REMOVE_DUPLICATES loaded)
-  if(loaded)
-    message(FATAL_ERROR "orvane-cli loaded ${loaded} to write a file")
+  set(libraries "${loaded}" PARENT_SCOPE)
+endfunction()
+
+# Runs orvane-cli with ARGN from a copy of it in WORK/bin; it must fail with status 1 and
+# say `expected` (a regular expression) on standard error.
+function(expect_refusal expected)
+  execute_process(COMMAND ${WORK}/bin/${name} ${ARGN} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 1)
+    message(FATAL_ERROR "orvane-cli ${ARGN} exited with ${status}, not 1: ${err}")
+  endif()
+  if(NOT err MATCHES "${expected}")
+    message(FATAL_ERROR "orvane-cli ${ARGN} said: ${err}")
+  endif()
+endfunction()
+
+if(CHECK STREQUAL "no-qt")
+  foreach(run "-o;a.bmp;123" "-o;a.png;123" "-o;a.svg;123" "-f;png;-b;codes.txt;-d;png"
+              "--scale;3;-f;svg;-b;codes.txt;-d;svg")
+    run_and_list_libraries(-a ${run})
+    if(libraries)
+      message(FATAL_ERROR "orvane-cli ${run} loaded ${libraries}")
+    endif()
+  endforeach()
+  foreach(file a.bmp a.png a.svg png/1.png png/22.png svg/1.svg svg/22.svg)
+    if(NOT EXISTS ${WORK}/${file})
+      message(FATAL_ERROR "orvane-cli did not write ${file}")
+    endif()
+  endforeach()
+elseif(CHECK STREQUAL "pdf-loads-qt")
+  run_and_list_libraries(-a -o a.pdf 123)
+  if(NOT libraries MATCHES "libQt6Gui")
+    message(FATAL_ERROR "writing a PDF loaded no Qt (${libraries}): the report is not seen")
+  endif()
+  if(NOT EXISTS ${WORK}/a.pdf)
+    message(FATAL_ERROR "orvane-cli did not write a.pdf")
   endif()
 elseif(CHECK STREQUAL "missing-module" OR CHECK STREQUAL "no-print")
   file(COPY ${CLI} DESTINATION ${WORK}/bin)
   get_filename_component(name ${CLI} NAME)
-  execute_process(COMMAND ${WORK}/bin/${name} -p 123
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 1)
-    message(FATAL_ERROR "orvane-cli -p exited with ${status}, not 1: ${err}")
-  endif()
   if(CHECK STREQUAL "missing-module")
-    string(REGEX MATCH "^orvane-cli: cannot load the print module ${WORK}/[^:]*orvane-cli-print\\.so: [^\n]*orvane-cli-print\\.so[^\n]*No such file" said "${err}")
+    set(why "cannot load the print module ${WORK}/[^:]*orvane-cli-print\\.so: [^\n]*orvane-cli-print\\.so[^\n]*No such file")
+    expect_refusal("^orvane-cli: ${why}" -a -p 123)
+    expect_refusal("^orvane-cli: cannot make a\\.pdf: ${why}" -a -o a.pdf 123)
   else()
-    string(REGEX MATCH "^orvane-cli: printing is not available in this build\n" said "${err}")
+    expect_refusal("^orvane-cli: printing is not available in this build\n$" -a -p 123)
+    expect_refusal("^orvane-cli: cannot make a\\.pdf: PDF output is not available in this build\n$"
+      -a -o a.pdf 123)
   endif()
-  if(NOT said)
-    message(FATAL_ERROR "orvane-cli -p said: ${err}")
+  if(EXISTS ${WORK}/a.pdf)
+    message(FATAL_ERROR "a PDF that could not be made left a file")
   endif()
 else()
   message(FATAL_ERROR "unknown CHECK '${CHECK}'")

@@ -36,7 +36,8 @@ TEST_P(CliIdentityTest, WritesTheLibrarysBytes) {
     const ProcessResult r = Run(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+    // The one thing said: a barcode without start and stop characters cannot be scanned.
+    EXPECT_EQ(r.err, asterisk ? "" : kUnscannableWarning);
     EXPECT_EQ(ReadBytes(folder / "code.bmp"), WindowlessBmp(code, asterisk, colour.color));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"code.bmp"});
 }
@@ -148,13 +149,82 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"BatchWithCode", {"-b", "list", "12"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The format, size and list options; the limits of sizes as ChooseOutputSize words them.
+INSTANTIATE_TEST_SUITE_P(
+    ImageAndListOptions, CliUsageTest,
+    testing::Values(
+        RefusalCase{"UnknownFormat",
+                    {"-f", "gif", "-o", "f.gif", "1"},
+                    {"unknown format 'gif': use bmp, png, svg or pdf"}},
+        RefusalCase{"FormatWithoutValue", {"-o", "f.png", "1", "-f"}, {"'-f' needs a value"}},
+        RefusalCase{
+            "ScaleZero", {"--scale", "0", "-o", "f.png", "1"}, {"--scale must be 1 to 100"}},
+        RefusalCase{
+            "ScaleTooLarge", {"--scale=101", "-o", "f.png", "1"}, {"--scale must be 1 to 100"}},
+        RefusalCase{"ScaleNotANumber",
+                    {"--scale", "3x", "-o", "f.png", "1"},
+                    {"--scale needs a whole number, not '3x'"}},
+        RefusalCase{"XdimZero",
+                    {"--xdim", "0", "-o", "f.svg", "1"},
+                    {"--xdim must be a width in millimetres above 0"}},
+        RefusalCase{"XdimInInches",
+                    {"--xdim", "0.01in", "-o", "f.svg", "1"},
+                    {"--xdim needs a width in millimetres such as 0.25, not '0.01in'"}},
+        RefusalCase{"XdimWithoutDpiForRaster",
+                    {"--xdim", "0.25", "-o", "f.png", "1"},
+                    {"--xdim needs --dpi for png"}},
+        RefusalCase{"XdimTooManyDots",
+                    {"--xdim", "30", "--dpi", "600", "-o", "f.bmp", "1"},
+                    {"709 dots; at most 100"}},
+        RefusalCase{"ScaleAndXdim",
+                    {"--scale", "2", "--xdim", "0.25", "-o", "f.svg", "1"},
+                    {"--scale and --xdim cannot be used together"}},
+        RefusalCase{"DpiZero", {"--dpi", "0", "-o", "f.png", "1"}, {"--dpi must be 1 to 100000"}},
+        RefusalCase{"QuietZoneNegative",
+                    {"--quiet-zone", "-1", "-o", "f.png", "1"},
+                    {"--quiet-zone must be 0 to 100"}},
+        RefusalCase{"QuietZoneTooLarge",
+                    {"--quiet-zone", "101", "-o", "f.png", "1"},
+                    {"--quiet-zone must be 0 to 100"}},
+        // Printing alone writes no file that they could size.
+        RefusalCase{"ScaleWithPrintOnly",
+                    {"-p", "--scale", "2", "1"},
+                    {"--scale applies to the files written", "-o FILE or -d DIR"}},
+        RefusalCase{"FormatWithPrintedBatch",
+                    {"-p", "-b", "list", "-f", "png"},
+                    {"-f applies to the files written"}},
+        RefusalCase{"ColumnZero",
+                    {"--column", "0", "-b", "list"},
+                    {"--column needs a field number from 1, not '0'"}},
+        RefusalCase{"ColumnWithoutBatch",
+                    {"--column", "2", "-o", "f.bmp", "1"},
+                    {"--column only goes with -b"}},
+        RefusalCase{"SkipHeaderWithoutBatch",
+                    {"-o", "f.bmp", "--skip-header", "1"},
+                    {"--skip-header only goes with -b"}},
+        RefusalCase{"NameWithoutBatch",
+                    {"--name", "{code}", "-o", "f.bmp", "1"},
+                    {"--name only goes with -b"}},
+        RefusalCase{"NameLeavingTheFolder",
+                    {"--name", "../x{code}", "-b", "list"},
+                    {"--name must not contain '/': the files go into the -d folder"}},
+        RefusalCase{"NameWithoutPlaceholder",
+                    {"--name", "label", "-b", "list"},
+                    {"--name must contain {code} or {line}"}},
+        RefusalCase{"NameWithPrintOnly",
+                    {"-p", "--name", "{line}", "-b", "list"},
+                    {"--name applies to the files written"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CliTest, HelpAndVersion) {
     for (const char* help : {"-h", "--help"}) {
         const ProcessResult r = Run({help});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_THAT(r.out, StartsWith("Usage: orvane-cli [-a] [-c COLOR] -o FILE CODE\n"));
-        for (const char* option : {"--asterisk", "--color", "--output", "--batch", "--directory",
-                                   "--sync", "--help", "--version"}) {
+        EXPECT_THAT(r.out, StartsWith("Usage: orvane-cli [OPTION]... -o FILE CODE\n"));
+        for (const char* option :
+             {"--asterisk", "--color", "--output", "--format", "--scale", "--xdim", "--dpi",
+              "--quiet-zone", "--batch", "--directory", "--column", "--skip-header", "--name",
+              "--sync", "--print", "--quiet", "--help", "--version", "scanners want 10"}) {
             EXPECT_THAT(r.out, HasSubstr(option));
         }
         EXPECT_EQ(r.err, "");

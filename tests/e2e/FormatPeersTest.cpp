@@ -15,9 +15,14 @@
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
 
-// Independent programs read what the image writers make: zbarimg decodes PNG files, and
-// SVG and PDF files once rsvg-convert and pdftoppm have rendered them; xmllint checks
-// each SVG, qpdf and pdfinfo each PDF. The rendered pages are measured too.
+#ifndef ORVANE_CLI
+#error "ORVANE_CLI must name the orvane-cli binary"
+#endif
+
+// Independent programs read what the image writers make, called directly and through
+// orvane-cli: zbarimg decodes PNG files, and SVG and PDF files once rsvg-convert and
+// pdftoppm have rendered them; xmllint checks each SVG, qpdf and pdfinfo each PDF. The
+// rendered pages are measured too.
 
 namespace {
 
@@ -168,5 +173,59 @@ TEST_P(PhysicalSize, NarrowBarAndQuietZonesMeasureWhatWasAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Vector, PhysicalSize, testing::Values(ImageFormat::Svg, ImageFormat::Pdf),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// zbarimg's reading of an image file; it talks to D-Bus on standard error, so only its
+// output counts.
+std::string ReadBack(const std::string& image) {
+    return RunProcess({"zbarimg", "--raw", "-q", image}).out;
+}
+
+// A line of pdfinfo's report, such as "Title:           90210".
+std::string PdfInfoLine(const std::string& pdf, const std::string& key) {
+    const std::string info = "\n" + RunProcess({"pdfinfo", pdf}).out;
+    const std::size_t at = info.find("\n" + key + ":");
+    return at == std::string::npos ? "" : info.substr(at + 1, info.find('\n', at + 1) - at - 1);
+}
+
+class CliPeersRead : public testing::TestWithParam<ImageFormat> {};
+
+// A batch in each format, PDF through orvane-cli's print module: every file reads back.
+TEST_P(CliPeersRead, EveryFileOfABatch) {
+    const ImageFormat format = GetParam();
+    TempFolder folder;
+    WriteBytes(folder / "codes.txt", AsBytes("0\n90210\n123456789012345678\n"));
+    const ProcessResult run =
+        RunProcess({ORVANE_CLI, "-a", "-c", "blue", "--quiet-zone", "10", "-f",
+                    std::string(NameOf(format)), "-b", folder / "codes.txt", "-d", folder / "out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const std::string code : {"0", "90210", "123456789012345678"}) {
+        const std::string path =
+            (folder.Path() / "out" / (code + std::string(FileExtensionOf(format)))).string();
+        EXPECT_EQ(ReadBack(CheckAndRender(folder, path, format, 300)), code + "\n") << path;
+        if (format == ImageFormat::Pdf) {
+            EXPECT_EQ(PdfInfoLine(path, "Title"), "Title:           " + code);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CliPeersRead,
+                         testing::Values(ImageFormat::Bmp, ImageFormat::Png, ImageFormat::Svg,
+                                         ImageFormat::Pdf),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// One PDF of a physical size: a page of (7 characters x 24 + 2 x 10) x 100 narrow bars of
+// 0.25 mm, 47 x 25 mm, which is 133.228 x 70.866 points.
+TEST(CliPdf, APageOfTheAskedSizeThatReadsBack) {
+    TempFolder folder;
+    const std::string pdf = folder / "code.pdf";
+    const ProcessResult run =
+        RunProcess({ORVANE_CLI, "-a", "--xdim", "0.25", "--quiet-zone", "10", "-o", pdf, "90210"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(PdfInfoLine(pdf, "Title"), "Title:           90210");
+    EXPECT_EQ(PdfInfoLine(pdf, "Page size"), "Page size:       133.228 x 70.8661 pts");
+    EXPECT_EQ(ReadBack(CheckAndRender(folder, pdf, ImageFormat::Pdf, 600)), "90210\n");
+}
 
 } // namespace

@@ -117,7 +117,7 @@ TEST(InstalledManPage, SynopsisOfOrvaneCliHoldsEveryFormOfUse) {
     }
 }
 
-TEST(InstalledCompletion, BashCompletesOptionsColoursAndFolders) {
+TEST(InstalledCompletion, BashCompletesOptionsColoursFoldersAndFormats) {
     const fs::path script = kRoot / "share/bash-completion/completions/orvane-cli";
     ASSERT_TRUE(fs::is_regular_file(script));
     EXPECT_EQ(RunProcess({"bash", "-n", script.string()}).exitCode, 0);
@@ -128,7 +128,7 @@ TEST(InstalledCompletion, BashCompletesOptionsColoursAndFolders) {
         "source /usr/share/bash-completion/bash_completion && source '" + script.string() +
         "' && PATH='" + (kRoot / "bin").string() +
         "':$PATH && for line in 'orvane-cli -' 'orvane-cli -c ' 'orvane-cli --color=r' "
-        "'orvane-cli -d '; do read -ra COMP_WORDS <<<\"$line\"; [[ $line == *' ' ]] && "
+        "'orvane-cli -d ' 'orvane-cli -f '; do read -ra COMP_WORDS <<<\"$line\"; [[ $line == *' ' ]] && "
         "COMP_WORDS+=(''); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=$line; "
         "COMP_POINT=${#line}; COMPREPLY=(); _orvane_cli orvane-cli; echo \"${COMPREPLY[*]}\"; done";
     ProcessOptions inRoot;
@@ -136,11 +136,12 @@ TEST(InstalledCompletion, BashCompletesOptionsColoursAndFolders) {
     const ProcessResult bash = RunProcess({"bash", "-c", complete}, inRoot);
     ASSERT_EQ(bash.exitCode, 0) << bash.err;
     std::istringstream lines(bash.out);
-    std::string options, colours, coloursFromR, folders;
+    std::string options, colours, coloursFromR, folders, formats;
     std::getline(lines, options);
     std::getline(lines, colours);
     std::getline(lines, coloursFromR);
     std::getline(lines, folders);
+    std::getline(lines, formats);
     for (const std::string& option : LongOptions()) {
         EXPECT_THAT(options, HasSubstr(option));
     }
@@ -149,6 +150,7 @@ TEST(InstalledCompletion, BashCompletesOptionsColoursAndFolders) {
     std::istringstream words(folders);
     const std::set<std::string> offered{std::istream_iterator<std::string>(words), {}};
     EXPECT_EQ(offered, (std::set<std::string>{"bin", "lib", "share"})) << "-d offers folders";
+    EXPECT_EQ(formats, "bmp png svg pdf");
 }
 
 TEST(InstalledCompletion, ZshParsesAndKnowsEveryOption) {
@@ -161,6 +163,7 @@ TEST(InstalledCompletion, ZshParsesAndKnowsEveryOption) {
     for (const std::string& option : LongOptions()) {
         EXPECT_THAT(text, HasSubstr(option)) << "a line for each option of --help";
     }
+    EXPECT_THAT(text, HasSubstr(":format:(bmp png svg pdf)"));
 }
 
 TEST(InstalledDesktopEntry, ValidatesWithoutHintsAndNamesTheInstalledIcon) {
