@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "Print Cancelled";
-
 // 21.3 mm in inches, and 1/192: the barcode's 192 pixels of eight characters span 21.3 mm.
 constexpr double kInchesPer21_3Mm = 0.8385826771653544;
 constexpr double kOneIn192 = 0.005208333333333333;
@@ -63,7 +61,7 @@ MonoImageInfo PrintImageInfo(std::int32_t length) {
 
 void PrintBarcode(BarcodePanelAccess& panel, Prompts& prompts, PrinterDevice& printer) {
     const auto fail = [&prompts](const char* text, MessageIcon icon = MessageIcon::None) {
-        prompts.ShowMessage(text, kCaption, icon);
+        prompts.ShowMessage(text, kPrintCaption, icon);
     };
 
     // The printer is asked for first, also when there is nothing to print.

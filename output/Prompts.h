@@ -15,10 +15,10 @@ public:
     virtual void ShowMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) = 0;
 
-    // Tells why a file could not be written, with the stop icon. The text names the file's
-    // path as the file system spells it (see FileErrorMessage), so, unlike the other texts,
-    // it is not one byte per character; prompts that show characters rather than bytes
-    // read it in the file system's encoding.
+    // Tells why a file could not be written (or, for printing, loaded), with the stop icon.
+    // The text names the file's path as the file system spells it (see FileErrorMessage),
+    // so, unlike the other texts, it is not one byte per character; prompts that show
+    // characters rather than bytes read it in the file system's encoding.
     virtual void ShowFileError(const std::string& text, const std::string& caption) {
         ShowMessage(text, caption, MessageIcon::Stop);
     }

@@ -1,10 +1,16 @@
 #include "CMainDialog.h"
+#include "PrinterModule.h"
 #include "output/PrintBarcode.h"
-#include "platform/QtPrinterDevice.h"
 
 // "Print Bar Code": prints the barcode as the panel shows it on the default printer. The
-// printer is looked up afresh on every press and released when the command ends.
+// printer is looked up afresh on every press and released when the command ends; it
+// comes from the print module, which the first press loads.
 void CMainDialog::OnPrint() {
-    QtPrinterDevice printer;
-    PrintBarcode(*this, m_prompts, printer);
+    std::string failure;
+    const ModulePrinter printer = NewModulePrinter(failure);
+    if (!printer) {
+        m_prompts.ShowFileError(failure, kPrintCaption);
+        return;
+    }
+    PrintBarcode(*this, m_prompts, *printer);
 }

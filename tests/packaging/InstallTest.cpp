@@ -90,8 +90,12 @@ TEST_P(InstalledManPage, RendersWithoutWarningsWithEverySection) {
         EXPECT_THAT(man.out, HasSubstr("\n" + std::string(section) + "\n")) << section;
     }
     // The files it names are where this installation put them, under its prefix.
-    EXPECT_THAT(man.out, HasSubstr(program == "orvane" ? "share/orvane/orvane.html"
-                                                       : "orvane/orvane-cli-print.so"));
+    if (program == "orvane") {
+        EXPECT_THAT(man.out, HasSubstr("share/orvane/orvane.html"));
+        EXPECT_THAT(man.out, HasSubstr("orvane/orvane-print.so"));
+    } else {
+        EXPECT_THAT(man.out, HasSubstr("orvane/orvane-cli-print.so"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, InstalledManPage,

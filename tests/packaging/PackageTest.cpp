@@ -51,6 +51,7 @@ TEST(Package, HoldsEveryFileWhereDebianWantsIt) {
         "/usr/bin/orvane",
         "/usr/bin/orvane-cli",
         "/usr/lib/" + kMultiarch + "/orvane/orvane-cli-print.so",
+        "/usr/lib/" + kMultiarch + "/orvane/orvane-print.so",
         "/usr/share/orvane/orvane.html",
         "/usr/share/applications/org.orvane.Orvane.desktop",
         "/usr/share/metainfo/org.orvane.Orvane.metainfo.xml",
