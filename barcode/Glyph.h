@@ -14,14 +14,11 @@ public:
     using RowBits = std::uint32_t;
     using Pixels = std::array<RowBits, kGlyphHeight>;
 
-    constexpr Glyph(char character, int resourceNumber, const char* identifier,
-                    const Pixels& pixels)
-        : m_character(character), m_resourceNumber(resourceNumber), m_identifier(identifier),
-          m_pixels(pixels) {}
+    constexpr Glyph(char character, int resourceNumber, const Pixels& pixels)
+        : m_character(character), m_resourceNumber(resourceNumber), m_pixels(pixels) {}
 
     constexpr char Character() const { return m_character; }
     constexpr int ResourceNumber() const { return m_resourceNumber; }
-    constexpr const char* Identifier() const { return m_identifier; }
 
     constexpr RowBits Row(int row) const { return m_pixels[static_cast<std::size_t>(row)]; }
     constexpr bool IsBlack(int column, int row) const {
@@ -31,7 +28,6 @@ public:
 private:
     char m_character;
     int m_resourceNumber;
-    const char* m_identifier;
     Pixels m_pixels;
 };
 

@@ -36,8 +36,7 @@ constexpr Glyph::RowBits BarRow(const BarWidths& widths) {
 
 // Builds a glyph from its bar widths and the drawing of its human-readable character:
 // one string per pixel row, '#' black and '.' white, placed with its top-left at `box`.
-constexpr Glyph MakeGlyph(char character, int resourceNumber, const char* identifier,
-                          const BarWidths& widths, Box box,
+constexpr Glyph MakeGlyph(char character, int resourceNumber, const BarWidths& widths, Box box,
                           std::initializer_list<std::string_view> shape) {
     Glyph::Pixels pixels{};
     const Glyph::RowBits bars = BarRow(widths);
@@ -54,7 +53,7 @@ constexpr Glyph MakeGlyph(char character, int resourceNumber, const char* identi
         }
         ++r;
     }
-    return Glyph(character, resourceNumber, identifier, pixels);
+    return Glyph(character, resourceNumber, pixels);
 }
 
 } // namespace glyph_drawing
@@ -65,7 +64,7 @@ constexpr Glyph MakeGlyph(char character, int resourceNumber, const char* identi
 inline constexpr std::array<Glyph, 11> kGlyphs = [] {
     using glyph_drawing::MakeGlyph;
     return std::array<Glyph, 11>{
-        MakeGlyph('0', 129, "IDB_GLYPH_0", {1, 2, 1, 5, 4, 2, 4, 2, 1}, {78, 4},
+        MakeGlyph('0', 129, {1, 2, 1, 5, 4, 2, 4, 2, 1}, {78, 4},
                   {"..######..",
                    ".########.",
                    "##......##",
@@ -82,7 +81,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    ".########.",
                    "..######.."}),
-        MakeGlyph('1', 130, "IDB_GLYPH_1", {4, 2, 1, 5, 1, 2, 1, 2, 4}, {78, 4},
+        MakeGlyph('1', 130, {4, 2, 1, 5, 1, 2, 1, 2, 4}, {78, 4},
                   {"...##..",
                    "..###..",
                    ".####..",
@@ -99,7 +98,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "...##..",
                    "#######",
                    "#######"}),
-        MakeGlyph('2', 131, "IDB_GLYPH_2", {1, 2, 4, 5, 1, 2, 1, 2, 4}, {78, 4},
+        MakeGlyph('2', 131, {1, 2, 4, 5, 1, 2, 1, 2, 4}, {78, 4},
                   {".#######.",
                    "#########",
                    "##.....##",
@@ -116,7 +115,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##.......",
                    "#########",
                    "#########"}),
-        MakeGlyph('3', 132, "IDB_GLYPH_3", {4, 2, 4, 5, 1, 2, 1, 2, 1}, {78, 4},
+        MakeGlyph('3', 132, {4, 2, 4, 5, 1, 2, 1, 2, 1}, {78, 4},
                   {".########.",
                    "##########",
                    "##......##",
@@ -133,7 +132,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    "##########",
                    ".########."}),
-        MakeGlyph('4', 133, "IDB_GLYPH_4", {1, 2, 1, 5, 4, 2, 1, 2, 4}, {78, 4},
+        MakeGlyph('4', 133, {1, 2, 1, 5, 4, 2, 1, 2, 4}, {78, 4},
                   {"......##..",
                    ".....###..",
                    "....####..",
@@ -150,7 +149,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "......##..",
                    "......##..",
                    "......##.."}),
-        MakeGlyph('5', 134, "IDB_GLYPH_5", {4, 2, 1, 5, 4, 2, 1, 2, 1}, {78, 4},
+        MakeGlyph('5', 134, {4, 2, 1, 5, 4, 2, 1, 2, 1}, {78, 4},
                   {"#########",
                    "#########",
                    "##.......",
@@ -167,7 +166,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##.....##",
                    "#########",
                    ".#######."}),
-        MakeGlyph('6', 135, "IDB_GLYPH_6", {1, 2, 4, 5, 4, 2, 1, 2, 1}, {79, 3},
+        MakeGlyph('6', 135, {1, 2, 4, 5, 4, 2, 1, 2, 1}, {79, 3},
                   {"..#######.",
                    ".########.",
                    "##........",
@@ -183,7 +182,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    "##########",
                    ".########."}),
-        MakeGlyph('7', 137, "IDB_GLYPH_7", {1, 2, 1, 5, 1, 2, 4, 2, 4}, {78, 5},
+        MakeGlyph('7', 137, {1, 2, 1, 5, 1, 2, 4, 2, 4}, {78, 5},
                   {"#########",
                    "#########",
                    ".......##",
@@ -200,7 +199,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "..##.....",
                    "..##.....",
                    "..##....."}),
-        MakeGlyph('8', 138, "IDB_GLYPH_8", {4, 2, 1, 5, 1, 2, 4, 2, 1}, {78, 4},
+        MakeGlyph('8', 138, {4, 2, 1, 5, 1, 2, 4, 2, 1}, {78, 4},
                   {".########.",
                    "##########",
                    "##......##",
@@ -217,7 +216,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    "##########",
                    ".########."}),
-        MakeGlyph('9', 139, "IDB_GLYPH_9", {1, 2, 4, 5, 1, 2, 4, 2, 1}, {78, 4},
+        MakeGlyph('9', 139, {1, 2, 4, 5, 1, 2, 4, 2, 1}, {78, 4},
                   {".########.",
                    "##########",
                    "##......##",
@@ -234,7 +233,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "........##",
                    ".########.",
                    ".#######.."}),
-        MakeGlyph('*', 140, "IDB_GLYPH_STAR", {1, 5, 1, 2, 4, 2, 4, 2, 1}, {81, 4},
+        MakeGlyph('*', 140, {1, 5, 1, 2, 4, 2, 4, 2, 1}, {81, 4},
                   {"....##....",
                    "....##....",
                    "##..##..##",

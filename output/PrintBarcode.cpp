@@ -11,8 +11,8 @@ namespace {
 constexpr double kInchesPer21_3Mm = 0.8385826771653544;
 constexpr double kOneIn192 = 0.005208333333333333;
 
-// A started job that is aborted unless it was ended or aborted on purpose, so that no way
-// out of the command, an exception included, leaves it open.
+// A started job that is aborted unless it was ended, so that every way out of the command
+// (a failure's return, an exception) cancels it.
 class OpenJob {
 public:
     explicit OpenJob(PrinterDevice& printer) : m_printer(printer) {}
@@ -22,11 +22,6 @@ public:
         if (m_open) {
             m_printer.AbortDoc();
         }
-    }
-
-    void Abort() {
-        m_open = false;
-        m_printer.AbortDoc();
     }
 
     // Ends the page, then the job; false when the printing system refused either.
@@ -86,7 +81,6 @@ void PrintBarcode(BarcodePanelAccess& panel, Prompts& prompts, PrinterDevice& pr
     OpenJob job(printer);
     if (printer.StartPage() < 0) {
         fail("Could not start printing - Possible Hardware Error.");
-        job.Abort();
         return;
     }
 
@@ -94,7 +88,6 @@ void PrintBarcode(BarcodePanelAccess& panel, Prompts& prompts, PrinterDevice& pr
     MonoBits bits;
     if (!bits.Allocate(length)) {
         fail("Insufficient Memory!", MessageIcon::Warning);
-        job.Abort();
         return;
     }
     // The surface is taken before the repaint, which then draws onto it.
@@ -108,7 +101,6 @@ void PrintBarcode(BarcodePanelAccess& panel, Prompts& prompts, PrinterDevice& pr
     const PrintSize size = PrintDestinationSize(length, dpiX, dpiY);
     if (!printer.StretchImage(size.width, size.height, info, bits.Bits())) {
         fail("Could Not Scale Printer Output!");
-        job.Abort();
         return;
     }
     if (!job.End()) {

@@ -69,15 +69,15 @@ MainDialogControls CreateMainDialogControls(QDialog& dialog) {
     c.generate->setDefault(true);
     c.saveBmp = MakeButton(dialog, "Save To BMP File");
     c.exit = MakeButton(dialog, "Exit Application");
-    c.barCodeLabel = MakeText(dialog, "Bar Code:");
+    auto* barCodeLabel = MakeText(dialog, "Bar Code:");
     c.barcode = new BarcodePanel(&dialog);
-    c.codeLabel = MakeText(dialog, "Enter Numeric Code:");
-    c.inputFrame = MakeFrame(dialog, "");
-    c.colorFrame = MakeFrame(dialog, " BMP Mono Color ");
-    c.credits = MakeText(dialog, kCredits);
-    c.credits->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    c.credits->setLineWidth(1);
-    c.credits->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* codeLabel = MakeText(dialog, "Enter Numeric Code:");
+    auto* inputFrame = MakeFrame(dialog, "");
+    auto* colorFrame = MakeFrame(dialog, " BMP Mono Color ");
+    auto* credits = MakeText(dialog, kCredits);
+    credits->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    credits->setLineWidth(1);
+    credits->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     c.print = MakeButton(dialog, "Print Bar Code");
 
     const DialogUnits du{dialog.fontMetrics()};
@@ -90,11 +90,11 @@ MainDialogControls CreateMainDialogControls(QDialog& dialog) {
     c.generate->setGeometry(du.Rect(78, 49, 79, 14));
     c.saveBmp->setGeometry(du.Rect(162, 49, 79, 14));
     c.exit->setGeometry(du.Rect(263, 161, 67, 14));
-    c.barCodeLabel->setGeometry(du.Rect(15, 77, 42, 9));
-    c.codeLabel->setGeometry(du.Rect(16, 15, 76, 11));
-    c.inputFrame->setGeometry(du.Rect(7, 3, 323, 67));
-    c.colorFrame->setGeometry(du.Rect(148, 16, 166, 27));
-    c.credits->setGeometry(du.Rect(7, 162, 247, 14));
+    barCodeLabel->setGeometry(du.Rect(15, 77, 42, 9));
+    codeLabel->setGeometry(du.Rect(16, 15, 76, 11));
+    inputFrame->setGeometry(du.Rect(7, 3, 323, 67));
+    colorFrame->setGeometry(du.Rect(148, 16, 166, 27));
+    credits->setGeometry(du.Rect(7, 162, 247, 14));
     c.print->setGeometry(du.Rect(246, 49, 79, 14));
 
     // The panel, grown where needed to its minimum client area; what lies below it
@@ -105,7 +105,7 @@ MainDialogControls CreateMainDialogControls(QDialog& dialog) {
     const int growY = std::max(0, kPanelMinHeight + 2 * frame - panel.height());
     panel.adjust(0, 0, growX, growY);
     c.barcode->setGeometry(panel);
-    for (QWidget* below : {static_cast<QWidget*>(c.exit), static_cast<QWidget*>(c.credits)}) {
+    for (QWidget* below : {static_cast<QWidget*>(c.exit), static_cast<QWidget*>(credits)}) {
         below->move(below->x(), below->y() + growY);
     }
     dialog.setFixedSize(du.X(kWidthUnits) + growX, du.Y(kHeightUnits) + growY);

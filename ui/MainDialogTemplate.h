@@ -5,8 +5,6 @@ class CodeEdit;
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
-class QGroupBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -21,12 +19,7 @@ struct MainDialogControls {
     QPushButton* generate;
     QPushButton* saveBmp;
     QPushButton* exit;
-    QLabel* barCodeLabel;
     BarcodePanel* barcode;
-    QLabel* codeLabel;
-    QGroupBox* inputFrame;
-    QGroupBox* colorFrame;
-    QLabel* credits;
     QPushButton* print;
     QButtonGroup* colors; // the four colour buttons, ids 0 to 3 in BarColor order
 };
