@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "AccessibilityStart.h"
 #include "COrvaneApp.h"
 #include "CommandLine.h"
 #include "FontConfigWarmUp.h"
@@ -9,7 +10,7 @@
 // Makes the application, then lets theApp run the main dialog; the process ends with it.
 // Only --help and --version are read from the command line (answered without a window);
 // no settings are read, and the environment only as Qt and the libraries below it read
-// it (the display, the fonts).
+// it (the display, the fonts, the session bus).
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
@@ -26,8 +27,9 @@ int main(int argc, char* argv[]) {
     // executable's file name without its extension.
     QApplication::setApplicationName(
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
-    // Before the dialog, which lays out text.
+    // Both before the dialog: it lays out text, and its first widget starts the bridge.
     fonts.Wait();
+    StartAccessibility();
     theApp.InitInstance();
     return 0;
 }
