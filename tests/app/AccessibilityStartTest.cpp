@@ -1,12 +1,11 @@
 // Whether a session bus is in reach, as libdbus would look for it, and the environment
 // that the start of the accessibility bridge leaves behind.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "app/AccessibilityStart.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -114,21 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
 // The bridge starts without a bus; the programs started later get the environment as it
 // was, unset or empty.
 TEST(StartAccessibility, LeavesTheSessionBusAddressAsItWas) {
+    if (::access("/usr/bin/dbus-launch", X_OK) == 0) {
+        GTEST_SKIP() << "/usr/bin/dbus-launch is installed here: a bus is always in reach";
+    }
     TempFolder folder;
-    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    ::setenv("PATH", folder.Path().c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
-
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    StartAccessibility();
-    EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
-
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
-    StartAccessibility();
-    ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
-    EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "");
-
-    ::setenv("PATH", path.c_str(), 1);
+    const QByteArray emptyFolder(folder.Path().c_str()); // no dbus-launch, no bus
+    const ScopedVariable path("PATH", emptyFolder);
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", emptyFolder);
+    {
+        const ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+        StartAccessibility();
+        EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+    }
+    {
+        const ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", QByteArray(""));
+        StartAccessibility();
+        ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+        EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "");
+    }
 }
 
 } // namespace
