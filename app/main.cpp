@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "AccessibilityStart.h"
 #include "COrvaneApp.h"
 #include "CommandLine.h"
+#include "FontConfigWarmUp.h"
 #include "platform/SignalCleanup.h"
 
 // Makes the application, then lets theApp run the main dialog; the process ends with it.
 // Only --help and --version are read from the command line (answered without a window);
-// nothing is read from the environment or any settings.
+// no settings are read, and the environment only as Qt and the libraries below it read
+// it (the display, the fonts, the session bus).
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
@@ -16,6 +19,7 @@ int main(int argc, char* argv[]) {
     // A save or print job cut short by a signal leaves no temporary file behind; a file
     // size limit is reported as a write error.
     InstallSignalCleanup();
+    FontConfigWarmUp fonts;
     // Only the program's name reaches Qt, so no other argument changes anything.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
@@ -23,6 +27,9 @@ int main(int argc, char* argv[]) {
     // executable's file name without its extension.
     QApplication::setApplicationName(
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
+    // Both before the dialog: it lays out text, and its first widget starts the bridge.
+    fonts.Wait();
+    StartAccessibility();
     theApp.InitInstance();
     return 0;
 }

@@ -9,34 +9,11 @@
 
 #include "DialogDriver.h"
 #include "UrlRecorder.h"
+#include "tests/support/ScopedVariable.h"
 #include "ui/CAboutDialog.h"
 #include "ui/HelpWindow.h"
 
 namespace {
-
-// Sets an environment variable (or removes it) for as long as it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, std::optional<QByteArray> value)
-        : m_name(name),
-          m_old(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
-                                                : std::nullopt) {
-        Set(value);
-    }
-    ~ScopedVariable() { Set(m_old); }
-
-private:
-    void Set(const std::optional<QByteArray>& value) {
-        if (value) {
-            qputenv(m_name, *value);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
 
 struct Shown {
     bool open = false;
