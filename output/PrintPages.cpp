@@ -47,8 +47,9 @@ void PrintBarcodePages(const std::vector<CCode39Symbol>& symbols, Prompts& promp
         }
         ComposeMonoBits(symbol, bits);
         printer.SetBkModeTransparent();
-        const PrintSize size =
-            PrintDestinationSize(symbol.Length(), printer.DotsPerInchX(), printer.DotsPerInchY());
+        const std::int32_t dpiX = printer.DotsPerInchX();
+        const std::int32_t dpiY = printer.DotsPerInchY();
+        const PrintSize size = PrintDestinationSize(symbol.Length(), dpiX, dpiY);
         if (!printer.StretchImage(0, 0, size.width, size.height, PrintImageInfo(symbol.Length()),
                                   bits.Bits())) {
             fail("Could Not Scale Printer Output!");
