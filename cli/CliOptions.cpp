@@ -9,14 +9,15 @@
 #include <string_view>
 #include <vector>
 
-const char* const kUsage = "Usage: orvane-cli [OPTION]... -o FILE CODE\n"
-                           "       orvane-cli [OPTION]... -b LIST [-d DIR]\n"
-                           "       orvane-cli [OPTION]... -p [-o FILE] CODE\n"
-                           "       orvane-cli [OPTION]... -p -b LIST [-d DIR]\n"
-                           "       orvane-cli [OPTION]... --template NAME -o FILE.pdf|-p CODE|-b LIST\n"
-                           "       orvane-cli [OPTION]... --media WxH -o FILE.pdf|-p CODE|-b LIST\n"
-                           "       orvane-cli --list-templates [WORD]\n"
-                           "       orvane-cli -h | --help        orvane-cli -V | --version\n";
+const char* const kUsage =
+    "Usage: orvane-cli [OPTION]... -o FILE CODE\n"
+    "       orvane-cli [OPTION]... -b LIST [-d DIR]\n"
+    "       orvane-cli [OPTION]... -p [-o FILE] CODE\n"
+    "       orvane-cli [OPTION]... -p -b LIST [-d DIR]\n"
+    "       orvane-cli [OPTION]... --template NAME -o FILE.pdf|-p CODE|-b LIST\n"
+    "       orvane-cli [OPTION]... --media WxH -o FILE.pdf|-p CODE|-b LIST\n"
+    "       orvane-cli --list-templates [WORD]\n"
+    "       orvane-cli -h | --help        orvane-cli -V | --version\n";
 
 const char* const kHelp =
     "Writes Code 39 barcodes of numeric codes as BMP, PNG, SVG or PDF files, or prints\n"
@@ -410,15 +411,13 @@ std::variant<CliOptions, UsageError> DecideLabels(Gathered g, int operands, char
     }
     options.writeFiles = false; // no file per code; -o is the labels' PDF
     options.format = ImageFormat::Pdf;
-    labels.xdim = g.size.xdimMm;
-    if (labels.xdim && !(*labels.xdim > 0)) {
-        return UsageError{"--xdim needs a width of more than 0 mm"};
+    // The narrow bar and the quiet zone within the limits of a vector page.
+    if (SizeChoice size = ChooseOutputSize(ImageFormat::Pdf, g.size); !size.size) {
+        return UsageError{std::move(size.error)};
     }
+    labels.xdim = g.size.xdimMm;
     if (g.quietZoneGiven) {
         labels.quietZone = g.size.quietZone;
-        if (labels.quietZone < 0) {
-            return UsageError{"--quiet-zone needs a whole number from 0"};
-        }
     }
     options.labels = std::move(labels);
     options.name = NamePattern::Parse(kDefaultNamePattern).pattern;
