@@ -21,6 +21,9 @@
 #ifndef ORVANE_CLI
 #error "ORVANE_CLI must name the orvane-cli binary"
 #endif
+#ifndef ORVANE_TEMPLATE_FIXTURES
+#error "ORVANE_TEMPLATE_FIXTURES must name the folder of the template reader's test templates"
+#endif
 #ifndef ORVANE_CUPS_ENV
 #error "ORVANE_CUPS_ENV must name the script that runs the test printer"
 #endif
@@ -219,6 +222,46 @@ TEST_F(LabelPagesTest, RollOf50x25mmIsAPageOfThatSizePerCode) {
     }
 }
 
+// Sheets of the user's own: a file of one product needs no name; a file of several is
+// asked for one (here round labels in two layouts).
+TEST_F(LabelPagesTest, TemplateFilesOfTheUsersOwn) {
+    const std::string mine = folder / "mine.xml";
+    std::ofstream(mine) << R"(<?xml version="1.0"?>
+<Glabels-templates>
+  <Template brand="Mine" part="Pair" size="Other" width="100mm" height="30mm">
+    <Label-rectangle id="0" width="50mm" height="30mm">
+      <Markup-margin size="1mm"/>
+      <Layout nx="2" ny="1" x0="0" y0="0" dx="50mm" dy="0"/>
+    </Label-rectangle>
+  </Template>
+</Glabels-templates>
+)";
+    std::ofstream(list) << CodeList(3);
+    const std::string pairs = folder / "pairs.pdf";
+    ProcessResult made =
+        RunProcess({ORVANE_CLI, "-a", "--template-file", mine, "-b", list, "-o", pairs});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(PdfInfo(pairs)["Pages"], "2");
+    const auto pages = Render(pairs);
+    ASSERT_THAT(pages, SizeIs(2));
+    EXPECT_THAT(Lines(Read(pages[0])), ::testing::UnorderedElementsAre("1001", "1002"));
+    EXPECT_EQ(Read(pages[1]), "1003\n");
+
+    const std::string fixtures = std::string(ORVANE_TEMPLATE_FIXTURES) + "/custom-templates.xml";
+    const std::string round = folder / "round.pdf";
+    std::ofstream(list) << CodeList(6);
+    made = RunProcess({ORVANE_CLI, "-a", "--template-file", fixtures, "--template",
+                       "orvane two rows", "-b", list, "-o", round});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(PdfInfo(round)["Pages"], "1");
+    const std::string page = folder / "round";
+    // Labels 20 mm across take a narrow bar of 0.08 mm: 600 dpi gives it two pixels.
+    ASSERT_EQ(RunProcess({"pdftoppm", "-r", "600", "-gray", "-singlefile", round, page}).exitCode,
+              0);
+    EXPECT_THAT(Lines(Read(page + ".pgm")),
+                ::testing::UnorderedElementsAre("1001", "1002", "1003", "1004", "1005", "1006"));
+}
+
 // Input that cannot be used is refused before anything is made.
 TEST_F(LabelPagesTest, BadInputIsRefusedAndNothingMade) {
     const std::string pdf = folder / "out.pdf";
@@ -348,6 +391,13 @@ TEST_F(LabelPrintTest, LabelsAndBatchesPrintAsOneJob) {
         EXPECT_EQ(NewJobs(), 1u);
         EXPECT_EQ(PageCount(pdfs[0]), "5");
         EXPECT_EQ(PageCount(pdf), "5");
+        // The roll's size reached the printer: 50 x 25 mm is 141.7 x 70.9 points.
+        double width = 0, height = 0;
+        std::istringstream size(PdfInfo(pdfs[0])["Page size"]);
+        std::string by;
+        size >> width >> by >> height;
+        EXPECT_NEAR(width, 141.7, 1) << PdfInfo(pdfs[0])["Page size"];
+        EXPECT_NEAR(height, 70.9, 1) << PdfInfo(pdfs[0])["Page size"];
         const std::string page = work / "page";
         ASSERT_EQ(RunProcess({"pdftoppm", "-r", "300", "-gray", "-f", "3", "-l", "3", "-singlefile",
                               pdfs[0], page})
