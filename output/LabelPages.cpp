@@ -39,7 +39,7 @@ std::optional<std::string> PrintLabelPages(PrinterDevice& printer,
         return "the printer cannot scale images";
     }
     if (printer.StartDoc(kPrintJobName) < 0) {
-        return "the printer could not start a job";
+        return "the printer could not start a job on pages of the labels' size";
     }
     PrintJob job(printer);
     for (const std::vector<PlacedLabel>& page : plan.pages) {

@@ -75,12 +75,9 @@ bool QtPrinterDevice::QueryDefaultPrinter() {
             QSizeF(m_page->widthMm * kPointsPerMm, m_page->heightMm * kPointsPerMm),
             QPageSize::Point, QString(), QPageSize::FuzzyMatch);
         // A size of its own keeps its width and height as given, wider than high or not.
-        const QPageLayout layout(size, QPageLayout::Portrait, QMarginsF());
         m_printer->setFullPage(true);
-        if (!m_printer->setPageLayout(layout)) {
-            m_printer->setPageSize(size);
-            m_printer->setPageMargins(QMarginsF());
-        }
+        m_pageTaken = m_printer->setPageLayout(
+            QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
     } else {
         // Device pixel (0, 0) is the top-left corner of what the printer can print on: Qt's
         // own default margins are dropped for the printer's least ones.
@@ -99,6 +96,9 @@ bool QtPrinterDevice::CanStretch() {
 }
 
 int QtPrinterDevice::StartDoc(const std::string& jobName) {
+    if (!m_pageTaken) {
+        return -1; // the pages would not have the size asked for
+    }
     // The page goes to a spool file of our own: a name without ".pdf" keeps the printer's
     // own engine and page layout, which then writes the file instead of submitting it.
     m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath() +

@@ -31,7 +31,8 @@ public:
 
     // The default printer, its default page and printable area.
     QtPrinterDevice();
-    // The CUPS queue `queue` (the default printer when empty) with `page` when given.
+    // The CUPS queue `queue` (the default printer when empty) with `page` when given; a
+    // printer that does not take that page starts no job.
     QtPrinterDevice(std::string queue, std::optional<Page> page);
     ~QtPrinterDevice() override;
     QtPrinterDevice(const QtPrinterDevice&) = delete;
@@ -53,6 +54,7 @@ public:
 private:
     std::string m_queue; // the CUPS queue printed on
     std::optional<Page> m_page;
+    bool m_pageTaken = true; // whether the printer took m_page
     int m_pagesStarted = 0;
     std::string m_jobName;
     std::unique_ptr<QPrinter> m_printer;
