@@ -76,8 +76,8 @@ bool QtPrinterDevice::QueryDefaultPrinter() {
             QPageSize::Point, QString(), QPageSize::FuzzyMatch);
         // A size of its own keeps its width and height as given, wider than high or not.
         m_printer->setFullPage(true);
-        m_pageTaken = m_printer->setPageLayout(
-            QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+        m_pageTaken =
+            m_printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
     } else {
         // Device pixel (0, 0) is the top-left corner of what the printer can print on: Qt's
         // own default margins are dropped for the printer's least ones.
