@@ -9,11 +9,15 @@
 #include <string_view>
 #include <vector>
 
-const char* const kUsage = "Usage: orvane-cli [OPTION]... -o FILE CODE\n"
-                           "       orvane-cli [OPTION]... -b LIST [-d DIR]\n"
-                           "       orvane-cli [OPTION]... -p [-o FILE] CODE\n"
-                           "       orvane-cli [OPTION]... -p -b LIST [-d DIR]\n"
-                           "       orvane-cli -h | --help        orvane-cli -V | --version\n";
+const char* const kUsage =
+    "Usage: orvane-cli [OPTION]... -o FILE CODE\n"
+    "       orvane-cli [OPTION]... -b LIST [-d DIR]\n"
+    "       orvane-cli [OPTION]... -p [-o FILE] CODE\n"
+    "       orvane-cli [OPTION]... -p -b LIST [-d DIR]\n"
+    "       orvane-cli [OPTION]... --template NAME -o FILE.pdf|-p CODE|-b LIST\n"
+    "       orvane-cli [OPTION]... --media WxH -o FILE.pdf|-p CODE|-b LIST\n"
+    "       orvane-cli --list-templates [WORD]\n"
+    "       orvane-cli -h | --help        orvane-cli -V | --version\n";
 
 const char* const kHelp =
     "Writes Code 39 barcodes of numeric codes as BMP, PNG, SVG or PDF files, or prints\n"
@@ -42,9 +46,26 @@ const char* const kHelp =
     "                         code and {line} its line in LIST (default {code})\n"
     "      --sync             flush each file of a batch to disk before it takes its\n"
     "                         name, as -o FILE always does (slower)\n"
-    "  -p, --print            print each barcode on the default printer, black on white,\n"
-    "                         one job per code; with -b, files are written only if -d\n"
-    "                         is given as well\n"
+    "  -p, --print            print the barcodes on the default printer, black on\n"
+    "                         white, a page per code, all in one job; with -b, files\n"
+    "                         are written only if -d is given as well\n"
+    "      --printer QUEUE    print on the CUPS queue QUEUE instead of the default\n"
+    "\n"
+    "Labels: each code on the next label of a sheet or roll, centred with a quiet zone\n"
+    "of 10 narrow bars, as one PDF (-o FILE.pdf) and/or one print job (-p):\n"
+    "      --template NAME    a label product of the installed gLabels template files,\n"
+    "                         such as \"Avery 5160\" (case and blanks do not matter)\n"
+    "      --template-file FILE  the label sheet described in FILE, in the same format\n"
+    "      --list-templates [WORD]  list the label products whose brand, part or\n"
+    "                         description contains WORD, and exit\n"
+    "      --media WxH        a roll of single labels of that size, one per page:\n"
+    "                         50x25mm, 2x1in (units mm, cm, in, pt)\n"
+    "      --skip N           start after N labels of a partly used sheet\n"
+    "      --copies N         put each code on N labels in a row\n"
+    "      --xdim MM          the narrow bar (default: the widest up to 0.25 mm with\n"
+    "                         which the barcode fits its label; in whole printer dots)\n"
+    "      --quiet-zone N     narrow bars of white left and right (default 10)\n"
+    "\n"
     "  -q, --quiet            no warning about -a, no note on rounding, no progress\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
@@ -55,7 +76,11 @@ const char* const kHelp =
     "LIST:LINE: message, and skipped.\n"
     "Exit status: 0 success, 1 a file could not be written, a barcode could not be\n"
     "printed, a batch line was refused or the list could not be read, 2 a usage error\n"
-    "or a refused code.\n";
+    "or a refused code; for labels, 2 also when the product, the template file, the\n"
+    "layout or the barcode's fit on the label cannot be used, before anything is made.\n"
+    "\n"
+    "Environment: without --printer, LPDEST, else PRINTER (unless it is 'lp') names the\n"
+    "queue, as for CUPS's lp; else CUPS's default printer is used.\n";
 
 bool ParseBarColor(const std::string& name, BarColor& color) {
     static constexpr std::array<std::pair<std::string_view, BarColor>, 4> kNames{{
@@ -88,6 +113,12 @@ struct Gathered {
     bool version = false;
     std::optional<ImageFormat> format;
     SizeOptions size;
+    bool quietZoneGiven = false;
+    bool listTemplates = false;
+    LabelOptions labels;
+    // The first label option given that needs a product, and the first that needs -p.
+    const char* layoutOption = nullptr;
+    const char* printerOption = nullptr;
     // The first option given that only files use, and the first that only lists use.
     const char* fileOption = nullptr;
     const char* listOption = nullptr;
@@ -145,7 +176,27 @@ enum LongOnlyKey : int {
     kColumn,
     kSkipHeader,
     kName,
+    kTemplate,
+    kTemplateFile,
+    kListTemplates,
+    kMedia,
+    kSkip,
+    kCopies,
+    kPrinter,
 };
+
+// Takes the count of option `name` into `field`, at least `least`.
+Refusal LabelCount(Gathered& g, const char* name, const char* value, std::size_t least,
+                   std::size_t& field) {
+    const std::optional<int> count = WholeNumber(value);
+    g.layoutOption = g.layoutOption != nullptr ? g.layoutOption : name;
+    if (!count || *count < static_cast<int>(least)) {
+        return std::string(name) + " needs a whole number from " + std::to_string(least) +
+               ", not '" + value + "'";
+    }
+    field = static_cast<std::size_t>(*count);
+    return {};
+}
 
 // clang-format off
 constexpr OptionRow kOptionRows[] = {
@@ -190,6 +241,7 @@ constexpr OptionRow kOptionRows[] = {
         std::optional<int> zone;
         Refusal refusal = FileNumber(g, "--quiet-zone", value, zone);
         g.size.quietZone = zone.value_or(0);
+        g.quietZoneGiven = true;
         return refusal;
     }},
     {"batch", 'b', true, [](Gathered& g, const char* value) -> Refusal {
@@ -222,6 +274,33 @@ constexpr OptionRow kOptionRows[] = {
         g.listOption = g.listOption != nullptr ? g.listOption : "--name";
         g.fileOption = g.fileOption != nullptr ? g.fileOption : "--name";
         return parsed.error;
+    }},
+    {"template", kTemplate, true, [](Gathered& g, const char* value) -> Refusal {
+        g.labels.templateName = value;
+        return {};
+    }},
+    {"template-file", kTemplateFile, true, [](Gathered& g, const char* value) -> Refusal {
+        g.labels.templateFile = value;
+        return {};
+    }},
+    {"list-templates", kListTemplates, false, [](Gathered& g, const char*) -> Refusal {
+        g.listTemplates = true;
+        return {};
+    }},
+    {"media", kMedia, true, [](Gathered& g, const char* value) -> Refusal {
+        g.labels.media = value;
+        return {};
+    }},
+    {"skip", kSkip, true, [](Gathered& g, const char* value) {
+        return LabelCount(g, "--skip", value, 0, g.labels.skip);
+    }},
+    {"copies", kCopies, true, [](Gathered& g, const char* value) {
+        return LabelCount(g, "--copies", value, 1, g.labels.copies);
+    }},
+    {"printer", kPrinter, true, [](Gathered& g, const char* value) -> Refusal {
+        g.options.printer = value;
+        g.printerOption = "--printer";
+        return {};
     }},
     {"sync", kSync, false, [](Gathered& g, const char*) -> Refusal {
         g.options.sync = true;
@@ -293,11 +372,89 @@ std::string Unrecognised(std::string_view argument, int optionValue, const optio
 
 // Checks what the options say together and decides what is done; `operands` are the
 // arguments that are not options.
+std::variant<CliOptions, UsageError> Decide(Gathered g, int operands, char* operand);
+
+// A command line with --template, --template-file or --media: the codes (CODE or -b LIST)
+// go onto labels, whose pages go to -o FILE.pdf, to the printer with -p, or to both.
+std::variant<CliOptions, UsageError> DecideLabels(Gathered g, int operands, char* operand) {
+    CliOptions& options = g.options;
+    LabelOptions& labels = g.labels;
+    if (!labels.media.empty() && (!labels.templateName.empty() || !labels.templateFile.empty())) {
+        return UsageError{"--media and --template or --template-file exclude each other"};
+    }
+    if (!g.haveOutput && !options.print) {
+        return UsageError{"say where the labels go: -o FILE.pdf, -p or both"};
+    }
+    if (g.haveDirectory || g.options.name) {
+        return UsageError{std::string(g.haveDirectory ? "-d" : "--name") +
+                          " names files of single barcodes; labels go to -o FILE.pdf or -p"};
+    }
+    if (g.size.scale || g.size.dpi) {
+        return UsageError{std::string(g.size.scale ? "--scale" : "--dpi") +
+                          " does not go with labels: --xdim sets the narrow bar, and printing "
+                          "uses the printer's own dots"};
+    }
+    if (g.haveOutput && g.format.value_or(ImageFormatOfPath(options.output)) != ImageFormat::Pdf) {
+        return UsageError{"label pages are written as PDF: -o FILE.pdf (or -f pdf)"};
+    }
+    if (g.haveBatch) {
+        if (operands != 0) {
+            return UsageError{"a batch takes its codes from LIST, not from the command line"};
+        }
+        options.action = CliAction::WriteBatch;
+    } else {
+        if (operands != 1) {
+            return UsageError{operands == 0 ? "no CODE given" : "more than one CODE given"};
+        }
+        options.action = CliAction::WriteOne;
+        options.code = operand;
+    }
+    options.writeFiles = false; // no file per code; -o is the labels' PDF
+    options.format = ImageFormat::Pdf;
+    // The narrow bar and the quiet zone within the limits of a vector page.
+    if (SizeChoice size = ChooseOutputSize(ImageFormat::Pdf, g.size); !size.size) {
+        return UsageError{std::move(size.error)};
+    }
+    labels.xdim = g.size.xdimMm;
+    if (g.quietZoneGiven) {
+        labels.quietZone = g.size.quietZone;
+    }
+    options.labels = std::move(labels);
+    options.name = NamePattern::Parse(kDefaultNamePattern).pattern;
+    return options;
+}
+
 std::variant<CliOptions, UsageError> Decide(Gathered g, int operands, char* operand) {
     CliOptions& options = g.options;
     if (g.help || g.version) {
         options.action = g.help ? CliAction::ShowHelp : CliAction::ShowVersion;
         return options;
+    }
+    if (g.printerOption != nullptr && !options.print) {
+        return UsageError{"--printer only goes with -p"};
+    }
+    if (g.listTemplates) {
+        if (g.haveOutput || g.haveBatch || options.print || !g.labels.templateName.empty() ||
+            !g.labels.media.empty()) {
+            return UsageError{"--list-templates only lists: it takes a WORD and --template-file"};
+        }
+        if (operands > 1) {
+            return UsageError{"--list-templates takes one WORD"};
+        }
+        options.action = CliAction::ListTemplates;
+        options.listWord = operands == 1 ? operand : "";
+        if (!g.labels.templateFile.empty()) {
+            options.labels = g.labels;
+        }
+        return options;
+    }
+    if (!g.labels.templateName.empty() || !g.labels.templateFile.empty() ||
+        !g.labels.media.empty()) {
+        return DecideLabels(std::move(g), operands, operand);
+    }
+    if (g.layoutOption != nullptr) {
+        return UsageError{std::string(g.layoutOption) +
+                          " only goes with --template, --template-file or --media"};
     }
     if (g.haveOutput && g.haveBatch) {
         return UsageError{"-o and -b cannot be used together"};

@@ -7,9 +7,22 @@
 #include "BatchList.h"
 #include "barcode/BarColor.h"
 #include "output/ImageFormat.h"
+#include "output/LabelFit.h"
 #include "output/OutputSize.h"
 
-enum class CliAction { WriteOne, WriteBatch, ShowHelp, ShowVersion };
+enum class CliAction { WriteOne, WriteBatch, ListTemplates, ShowHelp, ShowVersion };
+
+// Where and how the codes go onto labels: --template, --template-file or --media, and how
+// they are laid out.
+struct LabelOptions {
+    std::string templateName;        // --template
+    std::string templateFile;        // --template-file
+    std::string media;               // --media
+    std::size_t skip = 0;            // --skip
+    std::size_t copies = 1;          // --copies
+    std::optional<double> xdim;      // --xdim; chosen to fit when not given
+    int quietZone = kLabelQuietZone; // --quiet-zone
+};
 
 struct CliOptions {
     CliAction action = CliAction::WriteOne;
@@ -21,6 +34,7 @@ struct CliOptions {
     std::string directory = "."; // -d: where a batch writes its files
     bool writeFiles = true;      // -o, or -b without -p, or -b with -p and -d
     bool print = false;          // -p: print each barcode on the default printer
+    std::string printer;         // --printer: the CUPS queue to print on
     bool sync = false;           // --sync: flush each file of a batch to disk
     bool quiet = false;          // -q: no warning, note or progress on standard error
 
@@ -34,6 +48,12 @@ struct CliOptions {
     int column = 0;                  // --column: the field of a CSV line; 0 the whole line
     bool skipHeader = false;         // --skip-header: the list's first line is no code
     std::optional<NamePattern> name; // --name, else {code}: always set by ParseCliOptions
+
+    // Labels: set by --template, --template-file or --media (and by --template-file with
+    // --list-templates). Their pages go to the PDF file -o (when given) and with -p to the
+    // printer; no file is written per code.
+    std::optional<LabelOptions> labels;
+    std::string listWord; // --list-templates [WORD]
 };
 
 // A command line that cannot be run, and why.

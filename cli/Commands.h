@@ -14,15 +14,16 @@ enum ExitStatus : int {
 
 // What orvane-cli's commands reach through the Qt module, loaded only when used.
 struct QtServices {
-    PrintModule& printing; // -p
+    PrintModule& printing; // -p, labels
     PdfWriter& pdf;        // PDF files
 };
 
-// Writes the barcode of options.code to options.output; with -p prints it.
+// Writes the barcode of options.code to options.output; with -p prints it; with labels
+// puts it on them.
 int WriteOne(const CliOptions& options, QtServices qt);
 
 // Writes the barcode of every good line of options.list into options.directory; with -p
-// prints each.
+// prints them all as one job; with labels puts them on labels.
 int WriteBatch(const CliOptions& options, QtServices qt);
 
 // Prints "orvane-cli: message" on standard error.

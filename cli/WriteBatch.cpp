@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <utility>
+#include <vector>
 
 #include "BatchProgress.h"
 #include "Commands.h"
@@ -69,12 +69,12 @@ bool MakeFolder(const std::string& directory) {
 }
 
 // Makes the barcodes of a batch's codes, one after the other: each code's file in the
-// folder, and its printed page with -p.
+// folder; the printed pages (-p) and labels are made of all the codes at the end, as one
+// job.
 class BatchMaker {
 public:
-    BatchMaker(const CliOptions& options, QtServices qt, std::string listName,
-               BatchProgress& progress)
-        : m_options(options), m_qt(qt), m_listName(std::move(listName)), m_progress(progress),
+    BatchMaker(const CliOptions& options, QtServices qt, BatchProgress& progress)
+        : m_options(options), m_qt(qt), m_progress(progress),
           m_folder(options.directory.ends_with('/') ? options.directory : options.directory + "/") {
         m_symbol.SetAsterisks(options.asterisk);
     }
@@ -90,14 +90,14 @@ public:
 
     // Makes the code's barcode, its file at `path` unless no files are written; false, said,
     // when the batch must stop: the folder, the disk or the printer would fail the rest too.
-    bool Make(const std::string& code, const std::string& path, long line) {
+    bool Make(const std::string& code, const std::string& path) {
         m_symbol.SetText(code.c_str());
         WarnIfUnscannable(m_options); // before the progress line first shows
         if (m_options.writeFiles && !WriteFile(code, path)) {
             return false;
         }
-        if (m_options.print && !Print(code, line)) {
-            return false;
+        if (m_options.print || m_options.labels) {
+            m_pageCodes.push_back(code);
         }
         ++m_written;
         m_progress.Update(m_written);
@@ -105,6 +105,18 @@ public:
     }
 
     int Written() const { return m_written; }
+
+    // Prints the codes' pages, or makes their labels, after the list's last line; the exit
+    // status of that, kExitSuccess when there is nothing to make.
+    int MakePages() {
+        if (m_pageCodes.empty()) {
+            return kExitSuccess;
+        }
+        if (m_options.labels) {
+            return m_qt.printing.Labels(m_pageCodes, m_options);
+        }
+        return m_qt.printing.Print(m_pageCodes, m_options) ? kExitSuccess : kExitFailure;
+    }
 
 private:
     bool WriteFile(const std::string& code, const std::string& path) {
@@ -118,24 +130,13 @@ private:
         return !failure;
     }
 
-    bool Print(const std::string& code, long line) {
-        m_progress.Clear(); // the print module may have something to say
-        if (m_qt.printing.Print(code, m_options.asterisk, m_options.color)) {
-            return true;
-        }
-        m_progress.Stop(m_written);
-        std::fprintf(stderr, "%s:%ld: not printed; printing stopped here\n", m_listName.c_str(),
-                     line);
-        return false;
-    }
-
     const CliOptions& m_options;
     QtServices m_qt;
-    std::string m_listName;
     BatchProgress& m_progress;
     std::string m_folder;
     CCode39Symbol m_symbol;
     int m_written = 0;
+    std::vector<std::string> m_pageCodes; // to print or to put on labels
 };
 
 } // namespace
@@ -165,13 +166,15 @@ int WriteBatch(const CliOptions& options, QtServices qt) {
     };
 
     ListCodes codes(options);
-    BatchMaker maker(options, qt, listName, progress);
+    BatchMaker maker(options, qt, progress);
     std::string line;
     for (long number = 1;; ++number) {
         switch (list.Next(line)) {
-        case ListReader::Result::End:
+        case ListReader::Result::End: {
             progress.Finish(maker.Written());
-            return status;
+            const int pages = maker.MakePages();
+            return pages != kExitSuccess ? pages : status;
+        }
         case ListReader::Result::Error:
             progress.Stop(maker.Written());
             Complain(ReadError(listName, list.ErrorNumber()));
@@ -196,7 +199,7 @@ int WriteBatch(const CliOptions& options, QtServices qt) {
             report(number, path.error);
             continue;
         }
-        if (!maker.Make(entry.text, path.field.value_or(""), number)) {
+        if (!maker.Make(entry.text, path.field.value_or(""))) {
             return kExitFailure;
         }
     }

@@ -6,7 +6,7 @@
 
 int WriteOne(const CliOptions& options, QtServices qt) {
     // Printing alone leaves an empty code to the Print command, which says there is no data.
-    const bool printOnly = options.print && !options.writeFiles;
+    const bool printOnly = options.print && !options.writeFiles && !options.labels;
     if (const auto refusal = CheckCode(options.code, options.asterisk || printOnly)) {
         Complain(*refusal);
         return kExitUsage;
@@ -26,7 +26,10 @@ int WriteOne(const CliOptions& options, QtServices qt) {
             return kExitFailure;
         }
     }
-    if (options.print && !qt.printing.Print(options.code, options.asterisk, options.color)) {
+    if (options.labels) {
+        return qt.printing.Labels({options.code}, options);
+    }
+    if (options.print && !qt.printing.Print({options.code}, options)) {
         return kExitFailure;
     }
     return kExitSuccess;

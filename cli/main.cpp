@@ -1,5 +1,5 @@
 // orvane-cli: Code 39 barcodes of numeric codes as image files (BMP, PNG, SVG, PDF) or
-// printed pages, without a window.
+// printed pages and labels, without a window.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -45,10 +45,12 @@ int main(int argc, char* argv[]) {
         return kExitSuccess;
     case CliAction::WriteBatch:
     case CliAction::WriteOne:
+    case CliAction::ListTemplates:
         break;
     }
     // An image is no text: like gzip, refuse to pour it onto a terminal.
-    if (options.writeFiles && options.output == "-" && isatty(STDOUT_FILENO) == 1) {
+    if ((options.writeFiles || options.labels) && options.output == "-" &&
+        isatty(STDOUT_FILENO) == 1) {
         Complain("refusing to write the barcode image to a terminal: redirect standard output "
                  "or use -o FILE");
         return kExitUsage;
@@ -61,6 +63,9 @@ int main(int argc, char* argv[]) {
     PrintModule printing(module);
     ModulePdfWriter pdf(module);
     const QtServices qt{printing, pdf};
+    if (options.action == CliAction::ListTemplates) {
+        return printing.ListTemplates(options);
+    }
     return options.action == CliAction::WriteBatch ? WriteBatch(options, qt)
                                                    : WriteOne(options, qt);
 }

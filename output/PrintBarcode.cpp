@@ -1,6 +1,7 @@
 #include "PrintBarcode.h"
 
 #include "BarcodePanelAccess.h"
+#include "PrintJob.h"
 #include "Prompts.h"
 #include "barcode/Geometry.h"
 #include "barcode/MonoBits.h"
@@ -10,32 +11,6 @@ namespace {
 // 21.3 mm in inches, and 1/192: the barcode's 192 pixels of eight characters span 21.3 mm.
 constexpr double kInchesPer21_3Mm = 0.8385826771653544;
 constexpr double kOneIn192 = 0.005208333333333333;
-
-// A started job that is aborted unless it was ended, so that every way out of the command
-// (a failure's return, an exception) cancels it.
-class OpenJob {
-public:
-    explicit OpenJob(PrinterDevice& printer) : m_printer(printer) {}
-    OpenJob(const OpenJob&) = delete;
-    OpenJob& operator=(const OpenJob&) = delete;
-    ~OpenJob() {
-        if (m_open) {
-            m_printer.AbortDoc();
-        }
-    }
-
-    // Ends the page, then the job; false when the printing system refused either.
-    bool End() {
-        m_open = false;
-        const bool pageEnded = m_printer.EndPage();
-        const bool jobEnded = m_printer.EndDoc();
-        return pageEnded && jobEnded;
-    }
-
-private:
-    PrinterDevice& m_printer;
-    bool m_open = true;
-};
 
 } // namespace
 
@@ -78,7 +53,7 @@ void PrintBarcode(BarcodePanelAccess& panel, Prompts& prompts, PrinterDevice& pr
         fail("Printer Initalization Failed!");
         return;
     }
-    OpenJob job(printer);
+    PrintJob job(printer);
     if (printer.StartPage() < 0) {
         fail("Could not start printing - Possible Hardware Error.");
         return;
@@ -99,11 +74,12 @@ void PrintBarcode(BarcodePanelAccess& panel, Prompts& prompts, PrinterDevice& pr
     const std::int32_t dpiX = printer.DotsPerInchX();
     const std::int32_t dpiY = printer.DotsPerInchY();
     const PrintSize size = PrintDestinationSize(length, dpiX, dpiY);
-    if (!printer.StretchImage(size.width, size.height, info, bits.Bits())) {
+    if (!printer.StretchImage(0, 0, size.width, size.height, info, bits.Bits())) {
         fail("Could Not Scale Printer Output!");
         return;
     }
-    if (!job.End()) {
+    const bool pageEnded = printer.EndPage();
+    if (!job.End() || !pageEnded) {
         fail("The printing system did not accept the job: nothing was printed.");
     }
 }

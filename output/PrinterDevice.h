@@ -25,15 +25,16 @@ struct MonoImageInfo {
     friend bool operator==(const MonoImageInfo&, const MonoImageInfo&) = default;
 };
 
-// The system's default printer as the Print command drives it: one job of one page onto
-// which a black-and-white image is stretched. An object serves one command; whatever it
-// opened is released when it is destroyed.
+// A printer as the print commands drive it: one job of pages onto which black-and-white
+// images are stretched. An object serves one command; whatever it opened is released when
+// it is destroyed.
 class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
 
-    // Looks for the default printer and opens a context on it. False when there is none;
-    // the other operations are then not called.
+    // Looks for the printer the device was made for (the default printer unless one was
+    // named) and opens a context on it. False when there is none; the other operations are
+    // then not called.
     virtual bool QueryDefaultPrinter() = 0;
 
     // Whether the printer can stretch an image to a size of its own.
@@ -42,7 +43,7 @@ public:
     // Opens a print job with that name. Negative when no job could be started.
     virtual int StartDoc(const std::string& jobName) = 0;
 
-    // Opens the job's page. Negative when no page could be started.
+    // Opens the job's next page. Negative when no page could be started.
     virtual int StartPage() = 0;
 
     // Lets what lies under drawn pixels show through gaps instead of a filled background.
@@ -53,9 +54,10 @@ public:
     virtual std::int32_t DotsPerInchY() = 0;
 
     // Draws the whole image described by `info` from `bits`, stretched to width x height
-    // device pixels with its top-left corner at the origin of the printable area.
-    // False when nothing could be drawn.
-    virtual bool StretchImage(std::int32_t width, std::int32_t height, const MonoImageInfo& info,
+    // device pixels with its top-left corner at device pixel (x, y) of the page's drawing
+    // area. False when nothing could be drawn.
+    virtual bool StretchImage(std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height, const MonoImageInfo& info,
                               const std::uint8_t* bits) = 0;
 
     // Closes the page, then the job. False when the printing system refused it.

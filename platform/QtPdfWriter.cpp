@@ -1,11 +1,5 @@
 #include "QtPdfWriter.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -21,8 +15,8 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
+#include "PdfMediaBox.h"
 #include "output/EncodeError.h"
 #include "output/OutputFile.h"
 #include "output/VectorBarcode.h"
@@ -70,27 +64,6 @@ QByteArray DrawPage(const VectorBarcode& barcode, int pageWidth, int pageHeight)
     return bytes;
 }
 
-// Qt's document with its page cut to width x height points from its top-left corner.
-// Qt's drawing places the top of the page at the top of the whole-point page.
-std::shared_ptr<Buffer> CutPage(const QByteArray& document, double width, double height,
-                                int pageHeight) {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("page", document.constData(), static_cast<std::size_t>(document.size()));
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    if (pages.size() != 1) {
-        throw EncodeError("Qt made a PDF document of " + std::to_string(pages.size()) + " pages");
-    }
-    pages.front().getObjectHandle().replaceKey(
-        "/MediaBox", QPDFObjectHandle::newFromRectangle(
-                         QPDFObjectHandle::Rectangle(0, pageHeight - height, width, pageHeight)));
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.write();
-    return writer.getBufferSharedPointer();
-}
-
 } // namespace
 
 void QtPdfWriter::WritePdf(OutputFile& file, const VectorBarcode& barcode) {
@@ -99,8 +72,8 @@ void QtPdfWriter::WritePdf(OutputFile& file, const VectorBarcode& barcode) {
     const int pageHeight = WholePoints(barcode.HeightMm());
     std::shared_ptr<Buffer> document;
     try {
-        document = CutPage(DrawPage(barcode, WholePoints(barcode.WidthMm()), pageHeight), width,
-                           height, pageHeight);
+        document = CutPdfPages(DrawPage(barcode, WholePoints(barcode.WidthMm()), pageHeight), width,
+                               height, pageHeight, 1);
     } catch (const EncodeError&) {
         throw;
     } catch (const std::bad_alloc&) {

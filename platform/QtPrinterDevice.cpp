@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QTemporaryFile>
 #include <cstring>
+#include <utility>
 
 #include "BoundedCupsConnection.h"
 #include "Latin1.h"
@@ -41,6 +42,9 @@ QImage ImageOf(const MonoImageInfo& info, const std::uint8_t* bits) {
 
 QtPrinterDevice::QtPrinterDevice() = default;
 
+QtPrinterDevice::QtPrinterDevice(std::string queue, std::optional<Page> page)
+    : m_queue(std::move(queue)), m_page(std::move(page)) {}
+
 QtPrinterDevice::~QtPrinterDevice() {
     // A job still open here was neither ended nor aborted: it must not reach the printer.
     if (m_painter && m_painter->isActive()) {
@@ -56,16 +60,31 @@ bool QtPrinterDevice::QueryDefaultPrinter() {
     if (!BoundedCupsConnection().ServerAnswers()) {
         return false;
     }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    const QPrinterInfo info = m_queue.empty()
+                                  ? QPrinterInfo::defaultPrinter()
+                                  : QPrinterInfo::printerInfo(QString::fromStdString(m_queue));
     if (info.isNull()) {
         return false;
     }
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    // Device pixel (0, 0) is the top-left corner of what the printer can print on: Qt's own
-    // default margins are dropped for the printer's least ones.
-    m_printer->setFullPage(false);
-    m_printer->setPageMargins(m_printer->pageLayout().minimumMargins(),
-                              m_printer->pageLayout().units());
+    if (m_page) {
+        // The page of the labels, whatever the printer can print on: positions on labels
+        // are measured from the paper's corner. Qt keeps a size given in points as it is.
+        constexpr double kPointsPerMm = 72.0 / 25.4;
+        const QPageSize size(
+            QSizeF(m_page->widthMm * kPointsPerMm, m_page->heightMm * kPointsPerMm),
+            QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+        // A size of its own keeps its width and height as given, wider than high or not.
+        m_printer->setFullPage(true);
+        m_pageTaken =
+            m_printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+    } else {
+        // Device pixel (0, 0) is the top-left corner of what the printer can print on: Qt's
+        // own default margins are dropped for the printer's least ones.
+        m_printer->setFullPage(false);
+        m_printer->setPageMargins(m_printer->pageLayout().minimumMargins(),
+                                  m_printer->pageLayout().units());
+    }
     // A printer name may carry "/instance"; CUPS takes jobs by the queue's name.
     m_queue = info.printerName().section(QLatin1Char('/'), 0, 0).toStdString();
     return m_printer->isValid();
@@ -77,6 +96,9 @@ bool QtPrinterDevice::CanStretch() {
 }
 
 int QtPrinterDevice::StartDoc(const std::string& jobName) {
+    if (!m_pageTaken) {
+        return -1; // the pages would not have the size asked for
+    }
     // The page goes to a spool file of our own: a name without ".pdf" keeps the printer's
     // own engine and page layout, which then writes the file instead of submitting it.
     m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath() +
@@ -95,7 +117,10 @@ int QtPrinterDevice::StartDoc(const std::string& jobName) {
 }
 
 int QtPrinterDevice::StartPage() {
-    // Beginning the job opened its first page.
+    // Beginning the job opened its first page; each further one is asked for.
+    if (m_pagesStarted++ > 0 && !m_printer->newPage()) {
+        return -1;
+    }
     return m_painter->isActive() && m_printer->printerState() == QPrinter::Active ? 1 : -1;
 }
 
@@ -105,19 +130,20 @@ std::int32_t QtPrinterDevice::DotsPerInchX() { return m_printer->logicalDpiX(); 
 
 std::int32_t QtPrinterDevice::DotsPerInchY() { return m_printer->logicalDpiY(); }
 
-bool QtPrinterDevice::StretchImage(std::int32_t width, std::int32_t height,
-                                   const MonoImageInfo& info, const std::uint8_t* bits) {
+bool QtPrinterDevice::StretchImage(std::int32_t x, std::int32_t y, std::int32_t width,
+                                   std::int32_t height, const MonoImageInfo& info,
+                                   const std::uint8_t* bits) {
     const QImage image = ImageOf(info, bits);
     if (image.isNull()) {
         return false;
     }
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter->drawImage(QRect(0, 0, width, height), image);
+    m_painter->drawImage(QRect(x, y, width, height), image);
     return m_printer->printerState() != QPrinter::Error;
 }
 
 bool QtPrinterDevice::EndPage() {
-    // The one page closes with the job.
+    // A page closes when the next one starts, the last one with the job.
     return m_printer->printerState() != QPrinter::Error;
 }
 
@@ -125,7 +151,8 @@ bool QtPrinterDevice::EndDoc() {
     if (!m_painter->end() || m_printer->printerState() == QPrinter::Error) {
         return false;
     }
-    const QByteArray media = m_printer->pageLayout().pageSize().key().toLatin1();
+    const QByteArray media = m_page ? QByteArray::fromStdString(m_page->media)
+                                    : m_printer->pageLayout().pageSize().key().toLatin1();
     cups_option_t option{const_cast<char*>("media"), const_cast<char*>(media.constData())};
     const QByteArray spool = QFile::encodeName(m_spool->fileName());
     // A job that the server has not taken within the bound is given up, and not printed.

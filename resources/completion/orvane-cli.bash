@@ -19,6 +19,18 @@ _orvane_cli() {
     -d | --directory) _filedir -d; return ;;
     --column) return ;;
     --name) return ;;
+    --template)
+        # Product names hold blanks: one a line, quoted for the command line.
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -W '$("$1" --list-templates 2>/dev/null | sed "s/: .*//")' \
+            -- "$(dequote "$cur")"))
+        ((${#COMPREPLY[@]})) && COMPREPLY=($(printf '%q\n' "${COMPREPLY[@]}"))
+        return
+        ;;
+    --template-file) _filedir xml; return ;;
+    --media) COMPREPLY=($(compgen -W '50x25mm 2x1in' -- "$cur")); return ;;
+    --skip | --copies) return ;;
+    --printer) COMPREPLY=($(compgen -W '$(lpstat -e 2>/dev/null)' -- "$cur")); return ;;
     esac
     $split && return
 

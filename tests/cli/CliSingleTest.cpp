@@ -216,6 +216,48 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--name applies to the files written"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Label options refused before the product is looked at or anything is made.
+INSTANTIATE_TEST_SUITE_P(
+    LabelOptions, CliUsageTest,
+    testing::Values(RefusalCase{"LabelsGoNowhere",
+                                {"--template", "Avery 5160", "1"},
+                                {"say where the labels go: -o FILE.pdf, -p or both"}},
+                    RefusalCase{"LabelsNotPdf",
+                                {"--media", "50x25mm", "-o", "f.png", "1"},
+                                {"label pages are written as PDF"}},
+                    RefusalCase{
+                        "MediaAndTemplate",
+                        {"--media", "50x25mm", "--template", "Avery 5160", "-o", "f.pdf", "1"},
+                        {"--media and --template or --template-file exclude each other"}},
+                    RefusalCase{"SkipWithoutLabels",
+                                {"--skip", "3", "-o", "f.pdf", "1"},
+                                {"--skip only goes with --template, --template-file or --media"}},
+                    RefusalCase{"CopiesZero",
+                                {"--media", "50x25mm", "--copies", "0", "-o", "f.pdf", "1"},
+                                {"--copies needs a whole number from 1, not '0'"}},
+                    RefusalCase{"SkipNegative",
+                                {"--media", "50x25mm", "--skip", "-1", "-o", "f.pdf", "1"},
+                                {"--skip needs a whole number from 0, not '-1'"}},
+                    RefusalCase{"DirectoryWithLabels",
+                                {"--media", "50x25mm", "-b", "list", "-d", "out", "-p"},
+                                {"-d names files of single barcodes"}},
+                    RefusalCase{"ScaleWithLabels",
+                                {"--media", "50x25mm", "--scale", "2", "-o", "f.pdf", "1"},
+                                {"--scale does not go with labels"}},
+                    RefusalCase{"XdimZeroOnLabels",
+                                {"--media", "50x25mm", "--xdim", "0", "-o", "f.pdf", "1"},
+                                {"--xdim must be a width in millimetres above 0"}},
+                    RefusalCase{"QuietZoneTooLargeOnLabels",
+                                {"--media", "50x25mm", "--quiet-zone", "101", "-o", "f.pdf", "1"},
+                                {"--quiet-zone must be 0 to 100"}},
+                    RefusalCase{"PrinterWithoutPrint",
+                                {"--printer", "office", "-o", "f.bmp", "1"},
+                                {"--printer only goes with -p"}},
+                    RefusalCase{"ListTemplatesWithOutput",
+                                {"--list-templates", "-o", "f.pdf"},
+                                {"--list-templates only lists"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CliTest, HelpAndVersion) {
     for (const char* help : {"-h", "--help"}) {
         const ProcessResult r = Run({help});

@@ -155,11 +155,12 @@ protected:
         return Lines(waited.out);
     }
 
-    // What zbarimg reads on the printed page of `pdf`.
-    std::string ReadPage(const std::string& pdf) {
+    // What zbarimg reads on page `number` of `pdf`.
+    std::string ReadPage(const std::string& pdf, int number = 1) {
         const std::string page = work / "page";
         const ProcessResult rendered =
-            RunProcess({"pdftoppm", "-r", "300", "-gray", "-singlefile", pdf, page});
+            RunProcess({"pdftoppm", "-r", "300", "-gray", "-f", std::to_string(number), "-l",
+                        std::to_string(number), "-singlefile", pdf, page});
         EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
         return RunProcess({"zbarimg", "--raw", "-q", page + ".pgm"}).out;
     }
@@ -286,7 +287,8 @@ TEST_F(PrintCupsTest, CliPrintsOnePageThatReadsBack) {
     ExpectPage(pdfs[0], bmp, "123456");
 }
 
-TEST_F(PrintCupsTest, CliBatchPrintsOneJobPerCode) {
+// A batch is one job of a page per code, each page the one a single code gets.
+TEST_F(PrintCupsTest, CliBatchPrintsOneJobOfAPagePerCode) {
     MakeDefault();
     const std::string list = (work / "codes.txt").string();
     std::ofstream(list) << "42\n\n9876543210\n";
@@ -297,17 +299,11 @@ TEST_F(PrintCupsTest, CliBatchPrintsOneJobPerCode) {
     EXPECT_THAT(RunProcess({"ls", work.string()}).out, Not(HasSubstr(".bmp"))) << "-p without -d";
 
     const auto pdfs = Pdfs();
-    ASSERT_THAT(pdfs, SizeIs(2));
-    EXPECT_THAT(PageLog(), ::testing::ElementsAre("1|Orvane 1.2", "2|Orvane 1.2"));
-    for (std::size_t i = 0; i < pdfs.size(); ++i) {
-        ExpectTitleAndOnePage(pdfs[i]);
-        const std::string page = work / ("page" + std::to_string(i));
-        ASSERT_EQ(
-            RunProcess({"pdftoppm", "-r", "300", "-gray", "-singlefile", pdfs[i], page}).exitCode,
-            0);
-        EXPECT_EQ(RunProcess({"zbarimg", "--raw", "-q", page + ".pgm"}).out,
-                  i == 0 ? "42\n" : "9876543210\n");
-    }
+    ASSERT_THAT(pdfs, SizeIs(1));
+    EXPECT_THAT(Jobs(), SizeIs(1));
+    EXPECT_EQ(PdfInfo(pdfs[0])["Pages"], "2");
+    EXPECT_EQ(ReadPage(pdfs[0], 1), "42\n");
+    EXPECT_EQ(ReadPage(pdfs[0], 2), "9876543210\n");
 }
 
 // An X display number that nothing serves: no socket of that number exists.
@@ -329,7 +325,7 @@ TEST_F(PrintCupsTest, CliPrintsWithoutAUsableDisplay) {
     std::ofstream(list) << "7\n8\n";
     struct Case {
         std::vector<std::string> run;     // through env(1), which sets the child's environment
-        std::vector<std::string> printed; // the codes on the pages, in order
+        std::vector<std::string> printed; // the codes on the job's pages, in order
     };
     const Case cases[] = {
         {{"env", "-u", "QT_QPA_PLATFORM", "-u", "WAYLAND_DISPLAY", deadX, ORVANE_CLI, "-a", "-p",
@@ -345,19 +341,20 @@ TEST_F(PrintCupsTest, CliPrintsWithoutAUsableDisplay) {
     };
     ProcessOptions inWork;
     inWork.workingFolder = work;
-    std::vector<std::string> printed;
     for (const Case& c : cases) {
         const ProcessResult run = RunProcess(c.run, inWork);
         EXPECT_EQ(run.exitCode, 0) << c.printed[0] << ": " << run.err;
         EXPECT_THAT(run.err, Not(HasSubstr("orvane-cli:"))) << c.printed[0];
-        printed.insert(printed.end(), c.printed.begin(), c.printed.end());
     }
 
     const auto pdfs = Pdfs();
-    ASSERT_EQ(pdfs.size(), printed.size());
+    ASSERT_EQ(pdfs.size(), std::size(cases));
     for (std::size_t i = 0; i < pdfs.size(); ++i) {
-        ExpectTitleAndOnePage(pdfs[i]);
-        EXPECT_EQ(ReadPage(pdfs[i]), printed[i] + "\n");
+        const std::vector<std::string>& printed = cases[i].printed;
+        EXPECT_EQ(PdfInfo(pdfs[i])["Pages"], std::to_string(printed.size()));
+        for (std::size_t page = 0; page < printed.size(); ++page) {
+            EXPECT_EQ(ReadPage(pdfs[i], static_cast<int>(page) + 1), printed[page] + "\n");
+        }
     }
     EXPECT_EQ(RunProcess({"zbarimg", "--raw", "-q", (work / "-platform").string()}).out, "42\n");
 }
@@ -454,7 +451,7 @@ TEST_F(PrintCupsTest, HandOverGivesUpOnAServerThatStopsAnswering) {
     ASSERT_GE(printer.StartDoc(kPrintJobName), 0);
     ASSERT_GE(printer.StartPage(), 0);
     const std::vector<std::uint8_t> whiteRows(4 * 100, 0xFF); // one character's rows
-    ASSERT_TRUE(printer.StretchImage(100, 100, PrintImageInfo(1), whiteRows.data()));
+    ASSERT_TRUE(printer.StretchImage(0, 0, 100, 100, PrintImageInfo(1), whiteRows.data()));
     ASSERT_TRUE(printer.EndPage());
 
     const SilentPrintServer silent(work / "silent.sock");

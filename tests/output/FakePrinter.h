@@ -24,6 +24,8 @@ public:
     };
 
     struct Stretch {
+        std::int32_t x;
+        std::int32_t y;
         std::int32_t width;
         std::int32_t height;
         MonoImageInfo info;
@@ -43,11 +45,11 @@ public:
     void SetBkModeTransparent() override { m_log.push_back("SetBkModeTransparent"); }
     std::int32_t DotsPerInchX() override { return Record("DotsPerInchX", m_script.dpiX); }
     std::int32_t DotsPerInchY() override { return Record("DotsPerInchY", m_script.dpiY); }
-    bool StretchImage(std::int32_t width, std::int32_t height, const MonoImageInfo& info,
-                      const std::uint8_t* bits) override {
+    bool StretchImage(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                      const MonoImageInfo& info, const std::uint8_t* bits) override {
         const auto stride = static_cast<std::size_t>((info.width * info.bitCount + 31) / 32 * 4);
         const auto size = stride * static_cast<std::size_t>(info.height);
-        stretched.push_back({width, height, info, {bits, bits + size}});
+        stretched.push_back({x, y, width, height, info, {bits, bits + size}});
         return Record("StretchImage", m_script.stretch);
     }
     bool EndPage() override { return Record("EndPage", m_script.endPage); }

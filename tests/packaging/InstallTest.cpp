@@ -132,7 +132,7 @@ TEST(InstalledCompletion, BashCompletesOptionsColoursFoldersAndFormats) {
         "source /usr/share/bash-completion/bash_completion && source '" + script.string() +
         "' && PATH='" + (kRoot / "bin").string() +
         "':$PATH && for line in 'orvane-cli -' 'orvane-cli -c ' 'orvane-cli --color=r' "
-        "'orvane-cli -d ' 'orvane-cli -f '; do read -ra COMP_WORDS <<<\"$line\"; [[ $line == *' ' ]] && "
+        "'orvane-cli -d ' 'orvane-cli -f ' 'orvane-cli --template Avery'; do read -ra COMP_WORDS <<<\"$line\"; [[ $line == *' ' ]] && "
         "COMP_WORDS+=(''); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=$line; "
         "COMP_POINT=${#line}; COMPREPLY=(); _orvane_cli orvane-cli; echo \"${COMPREPLY[*]}\"; done";
     ProcessOptions inRoot;
@@ -140,12 +140,13 @@ TEST(InstalledCompletion, BashCompletesOptionsColoursFoldersAndFormats) {
     const ProcessResult bash = RunProcess({"bash", "-c", complete}, inRoot);
     ASSERT_EQ(bash.exitCode, 0) << bash.err;
     std::istringstream lines(bash.out);
-    std::string options, colours, coloursFromR, folders, formats;
+    std::string options, colours, coloursFromR, folders, formats, templates;
     std::getline(lines, options);
     std::getline(lines, colours);
     std::getline(lines, coloursFromR);
     std::getline(lines, folders);
     std::getline(lines, formats);
+    std::getline(lines, templates);
     for (const std::string& option : LongOptions()) {
         EXPECT_THAT(options, HasSubstr(option));
     }
@@ -155,6 +156,9 @@ TEST(InstalledCompletion, BashCompletesOptionsColoursFoldersAndFormats) {
     const std::set<std::string> offered{std::istream_iterator<std::string>(words), {}};
     EXPECT_EQ(offered, (std::set<std::string>{"bin", "lib", "share"})) << "-d offers folders";
     EXPECT_EQ(formats, "bmp png svg pdf");
+    // Product names from --list-templates, quoted as the command line needs them.
+    EXPECT_THAT(templates, HasSubstr("Avery\\ 5160 "));
+    EXPECT_THAT(templates, Not(HasSubstr("Dymo")));
 }
 
 TEST(InstalledCompletion, ZshParsesAndKnowsEveryOption) {

@@ -1,0 +1,246 @@
+// Pages of several barcodes as one print job, against a recording printer: a page per
+// code as the Print command prints it (orvane-cli -p), and pages of labels.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakePrinter.h"
+#include "KnownLabelProducts.h"
+#include "barcode/CCode39Symbol.h"
+#include "barcode/ComposeMonoBits.h"
+#include "barcode/Geometry.h"
+#include "barcode/MonoBits.h"
+#include "output/LabelError.h"
+#include "output/LabelPages.h"
+#include "output/PrintBarcode.h"
+#include "output/PrintPages.h"
+#include "tests/support/RecordingPrompts.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr const char* kCaption = "Print Cancelled";
+constexpr const char* kNotFound = "no printer queue \"x\"";
+
+std::vector<CCode39Symbol> Symbols(std::initializer_list<const char*> codes) {
+    std::vector<CCode39Symbol> symbols(codes.size());
+    auto code = codes.begin();
+    for (CCode39Symbol& symbol : symbols) {
+        symbol.SetAsterisks(true);
+        symbol.SetText(*code++);
+    }
+    return symbols;
+}
+
+std::vector<std::uint8_t> Composed(const CCode39Symbol& symbol) {
+    MonoBits bits;
+    EXPECT_TRUE(bits.Allocate(symbol.Length()));
+    ComposeMonoBits(symbol, bits);
+    return {bits.Bits(), bits.Bits() + bits.Size()};
+}
+
+LabelRequest Request(std::size_t skip, std::size_t copies = 1,
+                     std::optional<double> xdim = std::nullopt) {
+    LabelRequest request;
+    request.skip = skip;
+    request.copies = copies;
+    request.xdim = xdim;
+    return request;
+}
+
+CallLog Then(CallLog calls, const CallLog& more) {
+    calls.insert(calls.end(), more.begin(), more.end());
+    return calls;
+}
+
+const CallLog kJob{"QueryDefaultPrinter", "CanStretch", "StartDoc Orvane 1.2"};
+const CallLog kPage{"StartPage",    "SetBkModeTransparent", "DotsPerInchX",
+                    "DotsPerInchY", "StretchImage",         "EndPage"};
+
+struct PagesOutcome {
+    const char* name;
+    std::function<void(FakePrinter::Script&)> script;
+    std::vector<const char*> codes;
+    CallLog calls;
+    std::vector<Message> messages;
+    friend void PrintTo(const PagesOutcome& outcome, std::ostream* out) { *out << outcome.name; }
+};
+
+// One row per way out; a job once started is aborted after its message.
+const PagesOutcome kPagesOutcomes[] = {
+    {"TwoPagesOneJob",
+     [](FakePrinter::Script&) {},
+     {"42", "7"},
+     Then(Then(Then(kJob, kPage), kPage), {"EndDoc"}),
+     {}},
+    {"NoPrinter",
+     [](FakePrinter::Script& s) { s.hasPrinter = false; },
+     {"42"},
+     {"QueryDefaultPrinter", "ShowMessage"},
+     {{kNotFound, kCaption, MessageIcon::None}}},
+    {"NoCodes",
+     [](FakePrinter::Script&) {},
+     {},
+     {"QueryDefaultPrinter", "ShowMessage"},
+     {{"No Data to Print!", kCaption, MessageIcon::Warning}}},
+    {"PageNotStarted",
+     [](FakePrinter::Script& s) { s.startPage = -1; },
+     {"42", "7"},
+     Then(kJob, {"StartPage", "ShowMessage", "AbortDoc"}),
+     {{"Could not start printing - Possible Hardware Error.", kCaption, MessageIcon::None}}},
+    {"NotDrawn",
+     [](FakePrinter::Script& s) { s.stretch = false; },
+     {"42", "7"},
+     Then(kJob, {"StartPage", "SetBkModeTransparent", "DotsPerInchX", "DotsPerInchY",
+                 "StretchImage", "ShowMessage", "AbortDoc"}),
+     {{"Could Not Scale Printer Output!", kCaption, MessageIcon::None}}},
+    {"JobRefused",
+     [](FakePrinter::Script& s) { s.endDoc = false; },
+     {"42"},
+     Then(Then(kJob, kPage), {"EndDoc", "ShowMessage"}),
+     {{"The printing system did not accept the job: nothing was printed.", kCaption,
+       MessageIcon::None}}},
+};
+
+class PrintBarcodePagesTest : public ::testing::TestWithParam<PagesOutcome> {};
+
+TEST_P(PrintBarcodePagesTest, StepsAndMessages) {
+    const PagesOutcome& outcome = GetParam();
+    CallLog log;
+    FakePrinter::Script script;
+    outcome.script(script);
+    FakePrinter printer(log, script);
+    RecordingPrompts prompts(log);
+    std::vector<CCode39Symbol> symbols(outcome.codes.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        symbols[i].SetText(outcome.codes[i]);
+    }
+    PrintBarcodePages(symbols, prompts, printer, kNotFound);
+    EXPECT_THAT(log, ElementsAreArray(outcome.calls));
+    EXPECT_THAT(prompts.messages, ElementsAreArray(outcome.messages));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PrintBarcodePagesTest, ::testing::ValuesIn(kPagesOutcomes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each page is the one the Print command prints: the composed rows at the origin, at
+// the Print command's size.
+TEST(PrintBarcodePagesTest, EachPageAsThePrintCommandPrintsIt) {
+    CallLog log;
+    FakePrinter printer(log, {.dpiX = 600, .dpiY = 300});
+    RecordingPrompts prompts;
+    const std::vector<CCode39Symbol> symbols = Symbols({"1", "123456789012345678"});
+    PrintBarcodePages(symbols, prompts, printer, kNotFound);
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    ASSERT_EQ(printer.stretched.size(), 2u);
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const FakePrinter::Stretch& page = printer.stretched[i];
+        const PrintSize size = PrintDestinationSize(symbols[i].Length(), 600, 300);
+        EXPECT_EQ(page.x, 0);
+        EXPECT_EQ(page.y, 0);
+        EXPECT_EQ(page.width, size.width);
+        EXPECT_EQ(page.height, size.height);
+        EXPECT_EQ(page.info, PrintImageInfo(symbols[i].Length()));
+        EXPECT_EQ(page.bits, Composed(symbols[i]));
+    }
+}
+
+// One narrow bar for the whole run: the one with which the longest symbol fits.
+TEST(PlanLabelsTest, TheLongestSymbolSetsTheNarrowBar) {
+    const LabelProduct product = known_labels::Avery5160();
+    const std::vector<CCode39Symbol> symbols = Symbols({"1", "123456789012345678", "42"});
+    const LabelPlan plan = PlanLabels(product, symbols, {});
+    const BarcodeFit longest = FitBarcode(product, LabelBarcodeModules(20));
+    EXPECT_EQ(plan.fit.modules, longest.modules);
+    EXPECT_DOUBLE_EQ(plan.fit.xdim, longest.xdim);
+    EXPECT_EQ(SymbolFit(plan, 3).modules, LabelBarcodeModules(3));
+    EXPECT_DOUBLE_EQ(SymbolFit(plan, 3).xdim, plan.fit.xdim);
+    EXPECT_EQ(plan.pages.size(), 1u);
+    EXPECT_THROW(PlanLabels(product, symbols, Request(0, 1, 0.3)), LabelError);
+    EXPECT_THROW(PlanLabels(product, symbols, Request(30)), LabelError);
+}
+
+// Label k of Avery 5160 in dots at 300 dpi: the template's numbers (inches), row by row.
+struct DotsLabel {
+    double centreX;
+    double centreY;
+};
+DotsLabel Avery5160LabelCentre(int k) {
+    const double left = 0.15625 + (k % 3) * 2.78125;
+    const double top = 0.5 + (k / 3) * 1.0;
+    return {(left + 2.625 / 2) * 300, (top + 1.0 / 2) * 300};
+}
+
+TEST(PrintLabelPagesTest, EachBarcodeCentredOnItsLabelInWholeDots) {
+    CallLog log;
+    FakePrinter printer(log, {});
+    const std::vector<CCode39Symbol> symbols = Symbols({"1001", "1002", "1003", "1004"});
+    const LabelPlan plan = PlanLabels(known_labels::Avery5160(), symbols, Request(2), 300);
+    // 0.25 mm does not fit 1 inch of label less its margins: 22.225 mm for 100 rows, so
+    // 0.22225 mm, 2 dots at 300 dpi.
+    ASSERT_EQ(plan.fit.xdimDots, 2);
+
+    EXPECT_EQ(PrintLabelPages(printer, symbols, plan), std::nullopt);
+    EXPECT_THAT(log,
+                ElementsAreArray(CallLog{"CanStretch", "StartDoc Orvane 1.2", "StartPage",
+                                         "SetBkModeTransparent", "StretchImage", "StretchImage",
+                                         "StretchImage", "StretchImage", "EndPage", "EndDoc"}));
+    ASSERT_EQ(printer.stretched.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const FakePrinter::Stretch& drawn = printer.stretched[i];
+        // 6 characters of 24 x 100 pixels, each pixel 2 x 2 dots.
+        EXPECT_EQ(drawn.width, 6 * kCellWidth * 2);
+        EXPECT_EQ(drawn.height, kGlyphHeight * 2);
+        const DotsLabel label = Avery5160LabelCentre(2 + i);
+        EXPECT_NEAR(drawn.x + drawn.width / 2.0, label.centreX, 1) << "label " << 2 + i;
+        EXPECT_NEAR(drawn.y + drawn.height / 2.0, label.centreY, 1) << "label " << 2 + i;
+        EXPECT_EQ(drawn.info, PrintImageInfo(6));
+        EXPECT_EQ(drawn.bits, Composed(symbols[i]));
+    }
+}
+
+TEST(PrintLabelPagesTest, ASheetPerPageInOneJob) {
+    CallLog log;
+    FakePrinter printer(log, {});
+    std::vector<CCode39Symbol> symbols = Symbols({"1", "2"});
+    const LabelPlan plan = PlanLabels(known_labels::Avery5160(), symbols, Request(29), 300);
+    EXPECT_EQ(PrintLabelPages(printer, symbols, plan), std::nullopt);
+    EXPECT_THAT(log, ElementsAreArray(CallLog{"CanStretch", "StartDoc Orvane 1.2", "StartPage",
+                                              "SetBkModeTransparent", "StretchImage", "EndPage",
+                                              "StartPage", "SetBkModeTransparent", "StretchImage",
+                                              "EndPage", "EndDoc"}));
+}
+
+TEST(PrintLabelPagesTest, AFailureAbortsTheJob) {
+    const std::vector<CCode39Symbol> symbols = Symbols({"1", "2"});
+    const LabelPlan plan = PlanLabels(known_labels::Avery5160(), symbols, {}, 300);
+    struct Case {
+        const char* name;
+        std::function<void(FakePrinter::Script&)> script;
+        const char* last; // the call after which the job is aborted
+    };
+    const Case cases[] = {
+        {"page", [](FakePrinter::Script& s) { s.startPage = -1; }, "StartPage"},
+        {"drawing", [](FakePrinter::Script& s) { s.stretch = false; }, "StretchImage"},
+        {"page end", [](FakePrinter::Script& s) { s.endPage = false; }, "EndPage"},
+    };
+    for (const Case& c : cases) {
+        CallLog log;
+        FakePrinter::Script script;
+        c.script(script);
+        FakePrinter printer(log, script);
+        EXPECT_NE(PrintLabelPages(printer, symbols, plan), std::nullopt) << c.name;
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], c.last) << c.name;
+        EXPECT_EQ(log.back(), "AbortDoc") << c.name;
+    }
+}
+
+} // namespace
