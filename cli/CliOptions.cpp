@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,8 @@ const char* const kHelp =
     "                         code and {line} its line in LIST (default {code})\n"
     "      --sync             flush each file of a batch to disk before it takes its\n"
     "                         name, as -o FILE always does (slower)\n"
+    "  -j, --jobs N           make the batch's files on N threads (1 to 64); default:\n"
+    "                         one a core, at most 4; printing and PDF use one\n"
     "  -p, --print            print each barcode on the default printer, black on white,\n"
     "                         one job per code; with -b, files are written only if -d\n"
     "                         is given as well\n"
@@ -135,6 +138,9 @@ struct OptionRow {
     Refusal (*take)(Gathered& g, const char* value);
 };
 
+// The most threads -j gives a batch.
+constexpr int kMaxJobs = 64;
+
 // Long options without a short form take keys beyond any character.
 enum LongOnlyKey : int {
     kSync = 256,
@@ -225,6 +231,17 @@ constexpr OptionRow kOptionRows[] = {
     }},
     {"sync", kSync, false, [](Gathered& g, const char*) -> Refusal {
         g.options.sync = true;
+        return {};
+    }},
+    {"jobs", 'j', true, [](Gathered& g, const char* value) -> Refusal {
+        const std::optional<int> jobs = WholeNumber(value);
+        g.listOption = g.listOption != nullptr ? g.listOption : "-j";
+        g.fileOption = g.fileOption != nullptr ? g.fileOption : "-j";
+        if (!jobs || *jobs < 1 || *jobs > kMaxJobs) {
+            return "-j needs a number of threads from 1 to " + std::to_string(kMaxJobs) +
+                   ", not '" + value + "'";
+        }
+        g.options.jobs = *jobs;
         return {};
     }},
     {"print", 'p', false, [](Gathered& g, const char*) -> Refusal {

@@ -22,6 +22,7 @@ struct CliOptions {
     bool writeFiles = true;      // -o, or -b without -p, or -b with -p and -d
     bool print = false;          // -p: print each barcode on the default printer
     bool sync = false;           // --sync: flush each file of a batch to disk
+    int jobs = 0;                // -j: threads that make a batch's files; 0: one a core
     bool quiet = false;          // -q: no warning, note or progress on standard error
 
     // The files' format and size: -f, else -o's extension, else BMP; --scale, --xdim,
