@@ -19,6 +19,7 @@ _orvane_cli() {
     -d | --directory) _filedir -d; return ;;
     --column) return ;;
     --name) return ;;
+    -j | --jobs) return ;;
     esac
     $split && return
 
