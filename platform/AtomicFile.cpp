@@ -187,9 +187,12 @@ void AtomicFile::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void AtomicFile::Stage() noexcept {
-    // No look at the path first: it would cost every new file a system call, to spare a
-    // replacement one file that no one sees.
-    if (m_staged >= 0) {
+    // No look at the path first, unless the file is to be flushed: the look would cost
+    // every new file a system call, to spare a replacement writing a file that no one sees,
+    // but flushing that file to disk for nothing would cost far more.
+    struct stat target {};
+    if (m_staged >= 0 ||
+        (m_sync == SyncToDisk::Yes && (::lstat(m_path.c_str(), &target) == 0 || errno != ENOENT))) {
         return;
     }
     Descriptor file(::open(FolderOf(m_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));

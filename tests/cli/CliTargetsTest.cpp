@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <ostream>
@@ -90,6 +91,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--sync", "-b", "codes.txt", "-d", "out"},
                  {"fsync", "linkat", "fsync", "fsync", "linkat", "fsync"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, ABatchOnThreadsWithSyncFlushesEachFileAndItsFolder) {
+    std::string list;
+    for (int i = 0; i < 40; ++i) {
+        list += std::to_string(100 + i) + "\n";
+    }
+    WriteBytes(folder / "codes.txt", AsBytes(list));
+    std::vector<std::string> command = StraceCommand(folder / "strace.log", "fsync,linkat");
+    command.insert(command.end(),
+                   {ORVANE_CLI, "--sync", "-j", "4", "-b", "codes.txt", "-d", "out"});
+    ProcessOptions options;
+    options.workingFolder = folder.Path();
+
+    const ProcessResult r = RunProcess(command, options);
+
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> calls = CallNames(ReadText(folder / "strace.log"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "linkat"), 40);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "fsync"), 80) << "each file, then its folder";
+}
 
 class CliSignalTest : public CliTest, public testing::WithParamInterface<int> {};
 
