@@ -4,13 +4,10 @@
 
 #include <cstdio>
 
-#include "ListReader.h"
+BatchProgress::BatchProgress(std::uint64_t listSize, bool quiet)
+    : m_enabled(!quiet && isatty(STDERR_FILENO) == 1), m_listSize(listSize) {}
 
-BatchProgress::BatchProgress(const ListReader* list, std::uint64_t totalBytes, bool quiet)
-    : m_enabled(!quiet && isatty(STDERR_FILENO) == 1), m_list(totalBytes > 0 ? list : nullptr),
-      m_totalBytes(totalBytes) {}
-
-void BatchProgress::Update(int written) {
+void BatchProgress::Update(int written, std::uint64_t listBytes) {
     if (!m_enabled) {
         return;
     }
@@ -19,7 +16,7 @@ void BatchProgress::Update(int written) {
         return;
     }
     m_lastShown = now;
-    Show(written, false);
+    Show(written, listBytes);
 }
 
 void BatchProgress::Interrupt() {
@@ -29,34 +26,25 @@ void BatchProgress::Interrupt() {
     }
 }
 
-void BatchProgress::Clear() {
-    if (m_shownLength > 0) {
-        std::fprintf(stderr, "\r%*s\r", m_shownLength, "");
-        m_shownLength = 0;
-        m_lastShown = {};
-    }
-}
-
-void BatchProgress::Stop(int written) {
+void BatchProgress::Stop(int written, std::uint64_t listBytes) {
     if (m_enabled) {
-        Show(written, false);
+        Show(written, listBytes);
         Interrupt();
     }
 }
 
 void BatchProgress::Finish(int written) {
     if (m_enabled) {
-        Show(written, true);
+        Show(written, m_listSize);
         Interrupt();
     }
 }
 
-void BatchProgress::Show(int written, bool whole) {
+void BatchProgress::Show(int written, std::uint64_t listBytes) {
     int length = 0;
-    if (m_list != nullptr) {
-        const std::uint64_t read = whole ? m_totalBytes : m_list->BytesRead();
+    if (m_listSize > 0) {
         length = std::fprintf(stderr, "\rorvane-cli: %d barcodes written (%d%%)", written,
-                              static_cast<int>(read * 100 / m_totalBytes));
+                              static_cast<int>(listBytes * 100 / m_listSize));
     } else {
         length = std::fprintf(stderr, "\rorvane-cli: %d barcodes written", written);
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,8 @@ const char* const kHelp =
     "                         code and {line} its line in LIST (default {code})\n"
     "      --sync             flush each file of a batch to disk before it takes its\n"
     "                         name, as -o FILE always does (slower)\n"
+    "  -j, --jobs N           make the batch's files on N threads (1 to 64); default:\n"
+    "                         one a core, at most 4; printing and PDF use one\n"
     "  -p, --print            print the barcodes on the default printer, black on\n"
     "                         white, a page per code, all in one job; with -b, files\n"
     "                         are written only if -d is given as well\n"
@@ -165,6 +168,9 @@ struct OptionRow {
     bool takesValue;
     Refusal (*take)(Gathered& g, const char* value);
 };
+
+// The most threads -j gives a batch.
+constexpr int kMaxJobs = 64;
 
 // Long options without a short form take keys beyond any character.
 enum LongOnlyKey : int {
@@ -304,6 +310,17 @@ constexpr OptionRow kOptionRows[] = {
     }},
     {"sync", kSync, false, [](Gathered& g, const char*) -> Refusal {
         g.options.sync = true;
+        return {};
+    }},
+    {"jobs", 'j', true, [](Gathered& g, const char* value) -> Refusal {
+        const std::optional<int> jobs = WholeNumber(value);
+        g.listOption = g.listOption != nullptr ? g.listOption : "-j";
+        g.fileOption = g.fileOption != nullptr ? g.fileOption : "-j";
+        if (!jobs || *jobs < 1 || *jobs > kMaxJobs) {
+            return "-j needs a number of threads from 1 to " + std::to_string(kMaxJobs) +
+                   ", not '" + value + "'";
+        }
+        g.options.jobs = *jobs;
         return {};
     }},
     {"print", 'p', false, [](Gathered& g, const char*) -> Refusal {

@@ -36,6 +36,7 @@ struct CliOptions {
     bool print = false;          // -p: print each barcode on the default printer
     std::string printer;         // --printer: the CUPS queue to print on
     bool sync = false;           // --sync: flush each file of a batch to disk
+    int jobs = 0;                // -j: threads that make a batch's files; 0: one a core
     bool quiet = false;          // -q: no warning, note or progress on standard error
 
     // The files' format and size: -f, else -o's extension, else BMP; --scale, --xdim,

@@ -86,3 +86,8 @@ ListReader::Result ListReader::Next(std::string& line) {
         }
     }
 }
+
+bool ListReader::LineBuffered() const {
+    return m_error != 0 || m_atEnd ||
+           std::memchr(m_buffer.data() + m_start, '\n', m_end - m_start) != nullptr;
+}

@@ -24,6 +24,10 @@ public:
 
     Result Next(std::string& line);
 
+    // Whether Next can answer from what is read already, without waiting for more of the
+    // list.
+    bool LineBuffered() const;
+
     int ErrorNumber() const { return m_error; }
     // The bytes of the list consumed up to the end of the last line given.
     std::uint64_t BytesRead() const { return m_consumed; }

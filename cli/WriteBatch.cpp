@@ -1,15 +1,20 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "BatchProgress.h"
+#include "BatchQueue.h"
 #include "Commands.h"
 #include "ListCodes.h"
 #include "ListReader.h"
@@ -19,6 +24,10 @@
 #include "barcode/Geometry.h"
 
 namespace {
+
+// Threads that make a batch's files at most, unless -j says otherwise: the files take
+// their names in one folder one after the other, and more threads gain little.
+constexpr int kMaxDefaultThreads = 4;
 
 std::string ReadError(const std::string& listName, int error) {
     return "cannot read " + listName + ": " + std::generic_category().message(error);
@@ -68,43 +77,71 @@ bool MakeFolder(const std::string& directory) {
     return true;
 }
 
-// Makes the barcodes of a batch's codes, one after the other: each code's file in the
-// folder; the printed pages (-p) and labels are made of all the codes at the end, as one
-// job.
+// Makes the barcodes of a batch's codes: each code's file in the folder; the printed
+// pages (-p) and labels are made of all the codes at the end, as one job. Says why a line
+// is refused.
 class BatchMaker {
 public:
-    BatchMaker(const CliOptions& options, QtServices qt, BatchProgress& progress)
-        : m_options(options), m_qt(qt), m_progress(progress),
+    BatchMaker(const CliOptions& options, QtServices qt, std::string listName,
+               BatchProgress& progress)
+        : m_options(options), m_qt(qt), m_listName(std::move(listName)), m_progress(progress),
           m_folder(options.directory.ends_with('/') ? options.directory : options.directory + "/") {
-        m_symbol.SetAsterisks(options.asterisk);
     }
 
-    // The path of the code's file, or why the code's line gives no file name.
-    FieldResult PathFor(const std::string& code, long line) const {
-        FieldResult name = m_options.name->FileName(code, line, FileExtensionOf(m_options.format));
-        if (name.field) {
-            name.field->insert(0, m_folder);
+    // What a line of the list gives the batch, from what it holds.
+    BatchLine LineFor(ListEntry entry, long number, std::uint64_t listBytes) const {
+        BatchLine line{
+            number, listBytes, entry.kind == ListEntry::Kind::Refused, std::move(entry.text), {}};
+        if (!line.refused && m_options.writeFiles) {
+            FieldResult name =
+                m_options.name->FileName(line.text, number, FileExtensionOf(m_options.format));
+            if (name.field) {
+                line.path = m_folder + *name.field;
+            } else {
+                line.refused = true;
+                line.text = std::move(name.error);
+            }
         }
-        return name;
+        return line;
     }
 
-    // Makes the code's barcode, its file at `path` unless no files are written; false, said,
-    // when the batch must stop: the folder, the disk or the printer would fail the rest too.
-    bool Make(const std::string& code, const std::string& path) {
-        m_symbol.SetText(code.c_str());
+    // Makes a code's file as far as no one can see it; called on any thread.
+    void Prepare(const BatchLine& line, PreparedImageFile& file) const {
+        if (!m_options.writeFiles) {
+            return;
+        }
+        CCode39Symbol symbol;
+        symbol.SetAsterisks(m_options.asterisk);
+        symbol.SetText(line.text.c_str());
+        file.Prepare(line.path, symbol, ImageOptionsFor(m_options, line.text), m_qt.pdf,
+                     m_options.sync ? SyncToDisk::Yes : SyncToDisk::No);
+    }
+
+    // In list order: reports a refused line, and the rest of the list is made; or stores
+    // the code's file and prints its page. False, said, when the batch must stop: the
+    // folder, the disk or the printer would fail the rest too.
+    bool Finish(const BatchLine& line, PreparedImageFile& file) {
+        if (line.refused) {
+            m_progress.Interrupt();
+            std::fprintf(stderr, "%s:%ld: %s\n", m_listName.c_str(), line.number,
+                         line.text.c_str());
+            m_status = kExitFailure;
+            return true;
+        }
         WarnIfUnscannable(m_options); // before the progress line first shows
-        if (m_options.writeFiles && !WriteFile(code, path)) {
+        if (m_options.writeFiles && !StoreFile(file, line)) {
             return false;
         }
         if (m_options.print || m_options.labels) {
-            m_pageCodes.push_back(code);
+            m_pageCodes.push_back(line.text);
         }
         ++m_written;
-        m_progress.Update(m_written);
+        m_progress.Update(m_written, line.listBytes);
         return true;
     }
 
     int Written() const { return m_written; }
+    int Status() const { return m_status; }
 
     // Prints the codes' pages, or makes their labels, after the list's last line; the exit
     // status of that, kExitSuccess when there is nothing to make.
@@ -119,12 +156,10 @@ public:
     }
 
 private:
-    bool WriteFile(const std::string& code, const std::string& path) {
-        const auto failure =
-            WriteImageFile(path, m_symbol, ImageOptionsFor(m_options, code), m_qt.pdf,
-                           m_options.sync ? SyncToDisk::Yes : SyncToDisk::No);
+    bool StoreFile(PreparedImageFile& file, const BatchLine& line) {
+        const auto failure = file.Store();
         if (failure) {
-            m_progress.Stop(m_written);
+            m_progress.Stop(m_written, line.listBytes);
             Complain(*failure);
         }
         return !failure;
@@ -132,12 +167,27 @@ private:
 
     const CliOptions& m_options;
     QtServices m_qt;
+    std::string m_listName;
     BatchProgress& m_progress;
     std::string m_folder;
-    CCode39Symbol m_symbol;
     int m_written = 0;
+    int m_status = kExitSuccess;          // a bad line makes it a failure
     std::vector<std::string> m_pageCodes; // to print or to put on labels
 };
+
+// The threads that make a batch's files: -j, else one a core, at most kMaxDefaultThreads.
+// Printing and PDF files go through the Qt module, one at a time.
+int WriterThreads(const CliOptions& options) {
+    if (options.print || !options.writeFiles || options.format == ImageFormat::Pdf) {
+        return 1;
+    }
+    if (options.jobs > 0) {
+        return options.jobs;
+    }
+    cpu_set_t cores;
+    const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp(count, 1, kMaxDefaultThreads);
+}
 
 } // namespace
 
@@ -154,52 +204,53 @@ int WriteBatch(const CliOptions& options, QtServices qt) {
     ListReader list(listFile.Fd());
     // The share of the list read is shown for a named list file, whose size is known.
     const bool sized = !fromStdin && S_ISREG(listStatus.st_mode);
-    BatchProgress progress(sized ? &list : nullptr,
-                           sized ? static_cast<std::uint64_t>(listStatus.st_size) : 0,
+    BatchProgress progress(sized ? static_cast<std::uint64_t>(listStatus.st_size) : 0,
                            options.quiet);
-    // A bad line is reported in list order, and the rest of the list is made.
-    int status = kExitSuccess;
-    const auto report = [&](long line, const std::string& message) {
-        progress.Interrupt();
-        std::fprintf(stderr, "%s:%ld: %s\n", listName.c_str(), line, message.c_str());
-        status = kExitFailure;
-    };
-
     ListCodes codes(options);
-    BatchMaker maker(options, qt, progress);
-    std::string line;
+    BatchMaker maker(options, qt, listName, progress);
+    // Lines are made ahead and finished in list order: a bad line is reported in its
+    // place, and the rest of the list is made; a file that cannot be written stops it.
+    BatchQueue queue(
+        WriterThreads(options),
+        [&maker](const BatchLine& line, PreparedImageFile& file) { maker.Prepare(line, file); },
+        [&maker](const BatchLine& line, PreparedImageFile& file) {
+            return maker.Finish(line, file);
+        });
+    std::string text;
     for (long number = 1;; ++number) {
-        switch (list.Next(line)) {
+        // Every line read is finished before the list is read further: a list that comes
+        // slowly down a pipe has each file made as its line comes.
+        if (!list.LineBuffered() && !queue.FinishAll()) {
+            return kExitFailure;
+        }
+        ListEntry entry;
+        switch (list.Next(text)) {
         case ListReader::Result::End: {
+            if (!queue.FinishAll()) {
+                return kExitFailure;
+            }
             progress.Finish(maker.Written());
             const int pages = maker.MakePages();
-            return pages != kExitSuccess ? pages : status;
+            return pages != kExitSuccess ? pages : maker.Status();
         }
         case ListReader::Result::Error:
-            progress.Stop(maker.Written());
+            if (!queue.FinishAll()) {
+                return kExitFailure;
+            }
+            progress.Stop(maker.Written(), list.BytesRead());
             Complain(ReadError(listName, list.ErrorNumber()));
             return kExitFailure;
         case ListReader::Result::TooLong:
-            report(number, "line longer than " + std::to_string(ListReader::kMaxLineBytes) +
-                               " bytes: a code is at most " + std::to_string(kMaxDigits) +
-                               " digits");
-            continue;
+            entry = {ListEntry::Kind::Refused,
+                     "line longer than " + std::to_string(ListReader::kMaxLineBytes) +
+                         " bytes: a code is at most " + std::to_string(kMaxDigits) + " digits"};
+            break;
         case ListReader::Result::Line:
+            entry = codes.Take(text, number);
             break;
         }
-        const ListEntry entry = codes.Take(line, number);
-        if (entry.kind == ListEntry::Kind::Refused) {
-            report(number, entry.text);
-        }
-        if (entry.kind != ListEntry::Kind::Code) {
-            continue;
-        }
-        FieldResult path;
-        if (options.writeFiles && !(path = maker.PathFor(entry.text, number)).field) {
-            report(number, path.error);
-            continue;
-        }
-        if (!maker.Make(entry.text, path.field.value_or(""))) {
+        if (entry.kind != ListEntry::Kind::Skipped &&
+            !queue.Add(maker.LineFor(std::move(entry), number, list.BytesRead()))) {
             return kExitFailure;
         }
     }

@@ -11,6 +11,21 @@
 
 namespace {
 
+// Runs a step of writing path's file; the message that says why it failed, if it did.
+template <class Step> std::optional<std::string> Attempt(const std::string& path, Step&& step) {
+    try {
+        step();
+    } catch (const FileError& error) {
+        return "cannot write " + error.Path() + ": " + error.Reason();
+    } catch (const EncodeError& error) {
+        return "cannot make " + (path == "-" ? std::string("the image") : path) + ": " +
+               error.what();
+    } catch (const std::bad_alloc&) {
+        return "Insufficient Memory!";
+    }
+    return std::nullopt;
+}
+
 template <class File, class... Arguments>
 void WriteAndCommit(const CCode39Symbol& symbol, const ImageOptions& options, PdfWriter& pdf,
                     Arguments&&... arguments) {
@@ -28,19 +43,29 @@ ImageOptions ImageOptionsFor(const CliOptions& options, const std::string& code)
 std::optional<std::string> WriteImageFile(const std::string& path, const CCode39Symbol& symbol,
                                           const ImageOptions& options, PdfWriter& pdf,
                                           SyncToDisk sync) {
-    try {
+    return Attempt(path, [&] {
         if (path == "-") {
             WriteAndCommit<StdoutFile>(symbol, options, pdf);
         } else {
             WriteAndCommit<AtomicFile>(symbol, options, pdf, path, sync);
         }
-    } catch (const FileError& error) {
-        return "cannot write " + error.Path() + ": " + error.Reason();
-    } catch (const EncodeError& error) {
-        return "cannot make " + (path == "-" ? std::string("the image") : path) + ": " +
-               error.what();
-    } catch (const std::bad_alloc&) {
-        return "Insufficient Memory!";
+    });
+}
+
+void PreparedImageFile::Prepare(const std::string& path, const CCode39Symbol& symbol,
+                                const ImageOptions& options, PdfWriter& pdf, SyncToDisk sync) {
+    m_path = path;
+    m_file.reset();
+    m_failure = Attempt(path, [&] {
+        AtomicFile& file = m_file.emplace(path, sync);
+        WriteBarcodeImage(file, symbol, options, &pdf);
+        file.Stage();
+    });
+}
+
+std::optional<std::string> PreparedImageFile::Store() {
+    if (m_failure) {
+        return m_failure;
     }
-    return std::nullopt;
+    return Attempt(m_path, [&] { m_file->Commit(); });
 }

@@ -20,3 +20,24 @@ ImageOptions ImageOptionsFor(const CliOptions& options, const std::string& code)
 std::optional<std::string> WriteImageFile(const std::string& path, const CCode39Symbol& symbol,
                                           const ImageOptions& options, PdfWriter& pdf,
                                           SyncToDisk sync);
+
+// The same in two steps, for a batch: Prepare makes the file ahead, on any thread, as far
+// as no one can see it (its bytes, and a new file's data on disk without a name: see
+// AtomicFile::Stage); Store then gives it its name, in list order. The messages are
+// WriteImageFile's, told by Store.
+class PreparedImageFile {
+public:
+    // Makes the image file of a non-empty symbol for path (not "-"). Never throws: a
+    // failure is kept for Store to tell.
+    void Prepare(const std::string& path, const CCode39Symbol& symbol, const ImageOptions& options,
+                 PdfWriter& pdf, SyncToDisk sync);
+
+    // Stores the prepared file at its path; when that fails, or preparing it failed, the
+    // message that says why.
+    std::optional<std::string> Store();
+
+private:
+    std::string m_path;
+    std::optional<AtomicFile> m_file;
+    std::optional<std::string> m_failure;
+};

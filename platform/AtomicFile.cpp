@@ -40,6 +40,8 @@ public:
 
     int Get() const { return m_fd; }
     bool Valid() const { return m_fd >= 0; }
+    // Hands the descriptor over to the caller, who closes it.
+    int Release() { return std::exchange(m_fd, -1); }
     void Reset(int fd) {
         if (m_fd >= 0) {
             ::close(m_fd);
@@ -174,16 +176,63 @@ AtomicFile::AtomicFile(std::string path, SyncToDisk sync) : m_path(std::move(pat
     m_bytes.reserve(kInitialCapacity);
 }
 
+AtomicFile::~AtomicFile() {
+    if (m_staged >= 0) {
+        ::close(m_staged);
+    }
+}
+
 void AtomicFile::Write(const std::uint8_t* data, std::size_t size) {
     m_bytes.insert(m_bytes.end(), data, data + size);
 }
 
+void AtomicFile::Stage() noexcept {
+    // No look at the path first, unless the file is to be flushed: the look would cost
+    // every new file a system call, to spare a replacement writing a file that no one sees,
+    // but flushing that file to disk for nothing would cost far more.
+    struct stat target {};
+    if (m_staged >= 0 ||
+        (m_sync == SyncToDisk::Yes && (::lstat(m_path.c_str(), &target) == 0 || errno != ENOENT))) {
+        return;
+    }
+    Descriptor file(::open(FolderOf(m_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!file.Valid()) {
+        return;
+    }
+    try {
+        WriteAll(file.Get());
+        SyncFile(file.Get());
+    } catch (...) {
+        return; // Commit's route meets the same failure, and reports it
+    }
+    m_staged = file.Release();
+}
+
 void AtomicFile::Commit() {
+    if (LinkStaged()) {
+        return;
+    }
     for (int attempt = 1; !CommitOnce(); ++attempt) {
         if (attempt == kAttempts) {
             Fail(EEXIST);
         }
     }
+}
+
+// Gives the staged file the target's name. Linking never replaces: where it succeeds,
+// nothing was at the path, and the save has ended as Create ends it. False when nothing
+// is staged or the link is refused; the usual route then decides afresh.
+bool AtomicFile::LinkStaged() {
+    Descriptor file(std::exchange(m_staged, -1));
+    if (!file.Valid() || !LinkUnnamed(file.Get(), m_path)) {
+        return false;
+    }
+    if (const int error = file.Close()) {
+        ::unlink(m_path.c_str()); // the file was new: take back what may be partial
+        Fail(error);
+    }
+    SyncFolder(m_path);
+    return true;
 }
 
 // Saves by the route the target calls for. False when the target changed meanwhile in a

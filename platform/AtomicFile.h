@@ -36,11 +36,20 @@ class AtomicFile final : public OutputFile {
 public:
     // A path that names no file ("" or one ending in "/") is refused here.
     AtomicFile(std::string path, SyncToDisk sync);
+    ~AtomicFile() override;
 
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void Write(const std::uint8_t* data, std::size_t size) override;
+
+    // Does ahead of Commit, on any thread, the part of a new file's save that no one can
+    // see: writes the bytes (and flushes them, as Commit would) to a file without a name
+    // in the target's folder, which Commit then only links under the name where nothing
+    // is there by then. Where that cannot be done, or something is at the path, Commit
+    // saves by its usual route; the file without a name goes away with the object, or
+    // with the process. Never throws.
+    void Stage() noexcept;
 
     // Stores everything written at the target.
     void Commit();
@@ -49,6 +58,7 @@ public:
 
 private:
     bool CommitOnce();
+    bool LinkStaged();
     bool SaveThroughLink();
     std::string LastLinkTarget(const std::string& link);
     bool Create(const std::string& target);
@@ -66,4 +76,5 @@ private:
     std::string m_path;
     SyncToDisk m_sync;
     std::vector<std::uint8_t> m_bytes;
+    int m_staged = -1; // the file without a name that Stage wrote, until Commit takes it
 };

@@ -19,6 +19,7 @@ _orvane_cli() {
     -d | --directory) _filedir -d; return ;;
     --column) return ;;
     --name) return ;;
+    -j | --jobs) return ;;
     --template)
         # Product names hold blanks: one a line, quoted for the command line.
         local IFS=$'\n'

@@ -1,5 +1,8 @@
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,120 @@ TEST_F(CliTest, BatchWithAShortWriteLeavesNoPartialFile) {
     EXPECT_EQ(r.exitCode, 1); // not ended by SIGXFSZ
     EXPECT_THAT(r.err, HasSubstr("out/123456789012345678.bmp: File too large"));
     ExpectFiles(folder.Path() / "out", {"1"}, false, BarColor::Black);
+}
+
+// The files of a folder and their bytes.
+std::map<std::string, Bytes> FilesIn(const fs::path& dir) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? ReadBytes(entry.path()) : Bytes{};
+    }
+    return files;
+}
+
+// Runs the same batch on one thread and on four, each into a folder of its own ("-d
+// out-1", "-d out-4"): the threads must change nothing anyone can see. Gives the run on
+// four threads, and its files.
+struct ThreadedRun {
+    ProcessResult result;
+    std::map<std::string, Bytes> files;
+};
+
+class CliThreadsTest : public CliTest {
+protected:
+    ThreadedRun RunOnOneAndFourThreads(const std::vector<std::string>& args,
+                                       const std::function<void(const fs::path&)>& prepare = {}) {
+        ThreadedRun runs[2];
+        const char* threads[] = {"1", "4"};
+        for (int i = 0; i < 2; ++i) {
+            const std::string out = std::string("out-") + threads[i];
+            fs::create_directory(folder / out);
+            if (prepare) {
+                prepare(folder / out);
+            }
+            std::vector<std::string> command = args;
+            command.insert(command.end(), {"-j", threads[i], "-d", out});
+            runs[i].result = Run(command);
+            runs[i].files = FilesIn(folder / out);
+        }
+        EXPECT_EQ(runs[1].result.exitCode, runs[0].result.exitCode);
+        EXPECT_EQ(runs[1].result.out, runs[0].result.out);
+        // The messages name the folder, which differs between the runs.
+        std::string err = runs[0].result.err;
+        for (std::size_t at; (at = err.find("out-1/")) != std::string::npos;) {
+            err.replace(at, 6, "out-4/");
+        }
+        EXPECT_EQ(runs[1].result.err, err);
+        EXPECT_TRUE(runs[1].files == runs[0].files) << "the files differ";
+        return std::move(runs[1]);
+    }
+};
+
+TEST_F(CliThreadsTest, ABatchOnThreadsSaysAndWritesWhatItDoesOnOne) {
+    // 300 lines: codes, every 37th line a bad one, every 41st the code of the line 40
+    // before it again.
+    std::string list;
+    std::vector<std::string> expected;
+    for (int line = 1; line <= 300; ++line) {
+        if (line % 37 == 0) {
+            list += "12x\n";
+        } else if (line % 41 == 0) {
+            list += std::to_string(1000 + line - 40) + "\n";
+        } else {
+            list += std::to_string(1000 + line) + "\n";
+            expected.push_back(std::to_string(1000 + line));
+        }
+    }
+    WriteText(folder / "codes.txt", list);
+
+    const ThreadedRun run = RunOnOneAndFourThreads({"-c", "blue", "-b", "codes.txt"});
+
+    EXPECT_EQ(run.result.exitCode, 1);
+    const std::vector<std::string> errors = Lines(run.result.err);
+    ASSERT_EQ(errors.size(), 1u + 8 + 7) << run.result.err; // the warning about -a first
+    EXPECT_EQ(errors[0] + "\n", kUnscannableWarning);
+    EXPECT_THAT(errors[1], StartsWith("codes.txt:37: "));
+    EXPECT_EQ(errors[2], "codes.txt:41: duplicate of line 1");
+    EXPECT_EQ(errors.back(),
+              "codes.txt:296: invalid character 'x' at position 3: a code holds digits only")
+        << "every bad line in list order";
+    ASSERT_EQ(run.files.size(), expected.size());
+    for (const std::string& code : expected) {
+        EXPECT_EQ(run.files.at(code + ".bmp"), WindowlessBmp(code, false, BarColor::Blue)) << code;
+    }
+}
+
+TEST_F(CliThreadsTest, AFileThatCannotBeWrittenStopsTheBatchThereOnThreadsToo) {
+    // 200 codes, a bad line before the file that cannot be written and one after it.
+    std::string list;
+    std::vector<std::string> written;
+    for (int line = 1; line <= 200; ++line) {
+        const std::string code = std::to_string(1000 + line);
+        list += (line == 50 ? "y" : line == 150 ? "x" : code) + "\n";
+        if (line < 120 && line != 50) {
+            written.push_back(code + ".bmp");
+        }
+    }
+    WriteText(folder / "codes.txt", list);
+
+    // A folder in the way of line 120's file.
+    const ThreadedRun run =
+        RunOnOneAndFourThreads({"-a", "-b", "codes.txt"},
+                               [](const fs::path& out) { fs::create_directory(out / "1120.bmp"); });
+
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_EQ(run.result.err,
+              "codes.txt:50: invalid character 'y' at position 1: a code holds digits "
+              "only\n"
+              "orvane-cli: cannot write out-4/1120.bmp: Is a directory\n");
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : run.files) {
+        names.insert(name);
+    }
+    std::set<std::string> expected(written.begin(), written.end());
+    expected.insert("1120.bmp");
+    EXPECT_EQ(names, expected) << "nothing after the line that stopped the batch";
 }
 
 } // namespace

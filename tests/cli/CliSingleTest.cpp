@@ -213,7 +213,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--name must contain {code} or {line}"}},
         RefusalCase{"NameWithPrintOnly",
                     {"-p", "--name", "{line}", "-b", "list"},
-                    {"--name applies to the files written"}}),
+                    {"--name applies to the files written"}},
+        RefusalCase{"JobsZero",
+                    {"-j", "0", "-b", "list"},
+                    {"-j needs a number of threads from 1 to 64, not '0'"}},
+        RefusalCase{"JobsTooMany",
+                    {"--jobs=65", "-b", "list"},
+                    {"-j needs a number of threads from 1 to 64, not '65'"}},
+        RefusalCase{"JobsWithoutBatch", {"-j", "2", "-o", "f.bmp", "1"}, {"-j only goes with -b"}},
+        RefusalCase{"JobsWithPrintOnly",
+                    {"-p", "-j", "2", "-b", "list"},
+                    {"-j applies to the files written"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Label options refused before the product is looked at or anything is made.
@@ -264,9 +274,10 @@ TEST_F(CliTest, HelpAndVersion) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_THAT(r.out, StartsWith("Usage: orvane-cli [OPTION]... -o FILE CODE\n"));
         for (const char* option :
-             {"--asterisk", "--color", "--output", "--format", "--scale", "--xdim", "--dpi",
-              "--quiet-zone", "--batch", "--directory", "--column", "--skip-header", "--name",
-              "--sync", "--print", "--quiet", "--help", "--version", "scanners want 10"}) {
+             {"--asterisk", "--color",       "--output",     "--format",  "--scale",
+              "--xdim",     "--dpi",         "--quiet-zone", "--batch",   "--directory",
+              "--column",   "--skip-header", "--name",       "--sync",    "--jobs",
+              "--print",    "--quiet",       "--help",       "--version", "scanners want 10"}) {
             EXPECT_THAT(r.out, HasSubstr(option));
         }
         EXPECT_EQ(r.err, "");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <ostream>
@@ -91,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"fsync", "linkat", "fsync", "fsync", "linkat", "fsync"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CliTest, ABatchOnThreadsWithSyncFlushesEachFileAndItsFolder) {
+    std::string list;
+    for (int i = 0; i < 40; ++i) {
+        list += std::to_string(100 + i) + "\n";
+    }
+    WriteBytes(folder / "codes.txt", AsBytes(list));
+    std::vector<std::string> command = StraceCommand(folder / "strace.log", "fsync,linkat");
+    command.insert(command.end(),
+                   {ORVANE_CLI, "--sync", "-j", "4", "-b", "codes.txt", "-d", "out"});
+    ProcessOptions options;
+    options.workingFolder = folder.Path();
+
+    const ProcessResult r = RunProcess(command, options);
+
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> calls = CallNames(ReadText(folder / "strace.log"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "linkat"), 40);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "fsync"), 80) << "each file, then its folder";
+}
+
 class CliSignalTest : public CliTest, public testing::WithParamInterface<int> {};
 
 // The names of the files made in a folder, as they are made.
@@ -156,7 +177,8 @@ TEST_P(CliSignalTest, StoppedInTheMiddleOfABatchOfReplacementsItLeavesNoTemporar
     FolderWatch made(out);
     ProcessOptions options;
     options.workingFolder = folder.Path();
-    RunningProcess cli({ORVANE_CLI, "-b", "codes.txt", "-d", "out"}, options);
+    // On threads, whatever the machine's cores.
+    RunningProcess cli({ORVANE_CLI, "-j", "4", "-b", "codes.txt", "-d", "out"}, options);
 
     // Once some files are replaced, halt the batch while one of its temporary files is
     // there, and signal it then.
@@ -191,6 +213,45 @@ TEST_P(CliSignalTest, StoppedInTheMiddleOfABatchOfReplacementsItLeavesNoTemporar
     }
     EXPECT_GT(replaced, 0);
     EXPECT_LT(replaced, 3000);
+}
+
+TEST_F(CliTest, StoppedInTheMiddleOfAThreadedBatchOfNewFilesItLeavesTheWholeFilesOfTheFirstCodes) {
+    const fs::path out = folder.Path() / "out";
+    fs::create_directory(out);
+    std::vector<std::string> codes;
+    std::string list;
+    for (int i = 0; i < 3000; ++i) {
+        codes.push_back(std::to_string(100000 + i));
+        list += codes.back() + "\n";
+    }
+    WriteBytes(folder / "codes.txt", AsBytes(list));
+    FolderWatch made(out);
+    ProcessOptions options;
+    options.workingFolder = folder.Path();
+    RunningProcess cli({ORVANE_CLI, "-j", "4", "-b", "codes.txt", "-d", "out"}, options);
+
+    // Files are made on four threads: signal the batch once 200 have their names.
+    int named = 0;
+    while (named < 200 && !made.Next().empty()) {
+        ++named;
+    }
+    ::kill(cli.Pid(), SIGTERM);
+    const ProcessResult r = cli.Wait();
+
+    ASSERT_EQ(named, 200) << r.err;
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    // Files take their names in list order: those there are the first codes' files, whole.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        names.insert(entry.path().filename().string());
+    }
+    ASSERT_GE(names.size(), 200u);
+    ASSERT_LT(names.size(), codes.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(names.contains(codes[i] + ".bmp")) << "missing: " << codes[i];
+        EXPECT_EQ(ReadBytes(out / (codes[i] + ".bmp")),
+                  WindowlessBmp(codes[i], false, BarColor::Black));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
