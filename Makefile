@@ -20,7 +20,9 @@ test:
 	ctest --preset dev -j $(JOBS)
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	# The two tests that wait out the 30-second bound on a silent print server run once,
+	# in the dev build above: under the sanitizers they would only wait again.
+	ctest --preset asan -j $(JOBS) -E 'SilentServer|HandOverGivesUp'
 
 bench:
 	@scripts/install-deps build run bench
