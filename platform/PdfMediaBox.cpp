@@ -5,13 +5,20 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "output/EncodeError.h"
+#include "output/LabelLength.h"
 
-std::shared_ptr<Buffer> CutPdfPages(const QByteArray& document, double width, double height,
-                                    int pageHeight, std::size_t pages) {
+namespace {
+
+std::shared_ptr<Buffer> SetMediaBoxes(const QByteArray& document, double width, double height,
+                                      int pageHeight, std::size_t pages) {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.processMemoryFile("page", document.constData(), static_cast<std::size_t>(document.size()));
@@ -30,4 +37,25 @@ std::shared_ptr<Buffer> CutPdfPages(const QByteArray& document, double width, do
     writer.setDeterministicID(true);
     writer.write();
     return writer.getBufferSharedPointer();
+}
+
+} // namespace
+
+int WholePoints(double mm) {
+    return std::max(1, static_cast<int>(std::ceil(mm / kMmPerPoint - 1e-9)));
+}
+
+std::shared_ptr<Buffer> CutPdfPages(const QByteArray& document, double width, double height,
+                                    int pageHeight, std::size_t pages) {
+    try {
+        return SetMediaBoxes(document, width, height, pageHeight, pages);
+    } catch (const EncodeError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw EncodeError(
+            std::string(pages == 1 ? "cannot make the PDF page: " : "cannot make the PDF pages: ") +
+            error.what());
+    }
 }

@@ -8,9 +8,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
 #include <new>
 
 #include "PdfMediaBox.h"
@@ -27,10 +24,6 @@ namespace {
 // Device units of the drawing per inch; rectangles go into the file as decimal numbers.
 constexpr int kResolution = 1200;
 constexpr double kUnitsPerMm = kResolution / kMmPerInch;
-
-int WholePoints(double mm) {
-    return std::max(1, static_cast<int>(std::ceil(mm / kMmPerPoint - 1e-9)));
-}
 
 // The bars of one barcode, its quiet zones left as the label is.
 void DrawBarcode(QPainter& painter, const CCode39Symbol& symbol, const LabelRect& label,
@@ -93,18 +86,9 @@ void WriteLabelPdf(OutputFile& file, const LabelProduct& product,
         throw EncodeError("there are no labels to write");
     }
     const int pageHeight = WholePoints(product.pageHeight);
-    std::shared_ptr<Buffer> document;
-    try {
-        document =
-            CutPdfPages(DrawPages(symbols, plan, title, WholePoints(product.pageWidth), pageHeight),
-                        product.pageWidth / kMmPerPoint, product.pageHeight / kMmPerPoint,
-                        pageHeight, plan.pages.size());
-    } catch (const EncodeError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw EncodeError(std::string("cannot make the PDF pages: ") + error.what());
-    }
+    const std::shared_ptr<Buffer> document =
+        CutPdfPages(DrawPages(symbols, plan, title, WholePoints(product.pageWidth), pageHeight),
+                    product.pageWidth / kMmPerPoint, product.pageHeight / kMmPerPoint, pageHeight,
+                    plan.pages.size());
     file.Write(document->getBuffer(), document->getSize());
 }

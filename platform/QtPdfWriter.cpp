@@ -9,11 +9,7 @@
 #include <QRectF>
 #include <QString>
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "PdfMediaBox.h"
@@ -29,8 +25,6 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr int kResolution = 1200;
 
 // The smallest whole-point page that holds `mm` millimetres.
-int WholePoints(double mm) { return std::max(1, static_cast<int>(std::ceil(mm * kPointsPerMm))); }
-
 // Draws the bars on a page of whole points, its top-left corner the barcode's.
 QByteArray DrawPage(const VectorBarcode& barcode, int pageWidth, int pageHeight) {
     QByteArray bytes;
@@ -70,16 +64,8 @@ void QtPdfWriter::WritePdf(OutputFile& file, const VectorBarcode& barcode) {
     const double width = barcode.WidthMm() * kPointsPerMm;
     const double height = barcode.HeightMm() * kPointsPerMm;
     const int pageHeight = WholePoints(barcode.HeightMm());
-    std::shared_ptr<Buffer> document;
-    try {
-        document = CutPdfPages(DrawPage(barcode, WholePoints(barcode.WidthMm()), pageHeight), width,
-                               height, pageHeight, 1);
-    } catch (const EncodeError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw EncodeError(std::string("cannot make the PDF page: ") + error.what());
-    }
+    const std::shared_ptr<Buffer> document =
+        CutPdfPages(DrawPage(barcode, WholePoints(barcode.WidthMm()), pageHeight), width, height,
+                    pageHeight, 1);
     file.Write(document->getBuffer(), document->getSize());
 }
