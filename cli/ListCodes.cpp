@@ -95,6 +95,14 @@ ListEntry ListCodes::Take(const ListRecord& record) {
     return {ListEntry::Kind::Code, std::move(*code), upperCased, copies, std::move(lines)};
 }
 
+ListEntry ListCodes::TakeUnread(std::string why) {
+    if (m_headerToSkip) {
+        m_headerToSkip = false;
+        return {};
+    }
+    return {ListEntry::Kind::Refused, std::move(why)};
+}
+
 std::optional<std::size_t> ListCodes::CopiesOf(const ListRecord& record,
                                                std::string& refusal) const {
     const int column = m_options.labels->copiesColumn;

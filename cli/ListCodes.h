@@ -44,6 +44,8 @@ public:
 
     // What a record gives; records are taken in list order.
     ListEntry Take(const ListRecord& record);
+    // What a record that cannot be read gives, `why` not: a bad record, or the header.
+    ListEntry TakeUnread(std::string why);
 
 private:
     std::optional<std::string> CodeOf(const ListRecord& record, std::string& refusal,

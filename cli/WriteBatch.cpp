@@ -364,10 +364,10 @@ int WriteBatch(const CliOptions& options, PagesModule& pages) {
         case ListReader::Result::Unreadable:
             return stopReading(record.refusal, record.line);
         case ListReader::Result::TooLong:
-            entry = {ListEntry::Kind::Refused, TooLongMessage(options)};
+            entry = codes.TakeUnread(TooLongMessage(options));
             break;
         case ListReader::Result::Refused:
-            entry = {ListEntry::Kind::Refused, record.refusal};
+            entry = codes.TakeUnread(record.refusal);
             break;
         case ListReader::Result::Record:
             entry = codes.Take(record);

@@ -81,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "owner=Bo \"J\"", "room=", "*IT-3*"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --skip-header skips the first record whatever it holds, one that is no CSV too.
+TEST_F(CliSpreadsheetTest, TheHeaderIsSkippedEvenWhenItIsNoRecord) {
+    WriteList("list.csv", "\"Tag\" (new);Owner\nIT-1;Ann\n");
+    const ProcessResult r = Run({"--media", "60x30mm", "-b", "list.csv", "--column", "1",
+                                 "--skip-header", "--text", "{2}", "-o", "tags.pdf"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(TextOf("tags.pdf"), (std::vector<std::string>{"Ann", "*IT-1*"}));
+}
+
 // A broken UTF-16 cell is a bad record, as a broken UTF-8 one is; the others are made.
 TEST_F(CliSpreadsheetTest, TextThatIsNoUtf16IsABadRecord) {
     WriteList("list.txt", Utf16(u"IT-1\tAnn\nIT-2\tB\xDC00x\nIT-3\tCy\n"));
