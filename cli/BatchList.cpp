@@ -5,80 +5,26 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
-constexpr std::string_view kSeparators = "\t;,"; // in the order they win
 
-// The separators of the line that stand outside quotes, as a set of flags in the order
-// of kSeparators.
-unsigned SeparatorsOutsideQuotes(std::string_view line) {
-    unsigned found = 0;
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            const std::size_t at = kSeparators.find(c);
-            if (at != std::string_view::npos) {
-                found |= 1u << at;
-            }
-        }
-    }
-    return found;
+bool HasControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
-// Reads the field at the start of `rest` and moves `rest` past it and its separator;
-// `more` says whether a separator followed. False, with the reason, when the field is
-// malformed.
-bool ReadField(std::string_view& rest, char separator, std::string& field, bool& more,
-               std::string& error) {
-    field.clear();
-    rest.remove_prefix(std::min(rest.find_first_not_of(kBlanks), rest.size()));
-    if (!rest.starts_with('"')) {
-        const std::size_t end = separator == '\0' ? std::string_view::npos : rest.find(separator);
-        more = end != std::string_view::npos;
-        field = TrimBlanks(rest.substr(0, end));
-        rest.remove_prefix(more ? end + 1 : rest.size());
-        return true;
+// The start of a long name, for a message: its first characters, whole.
+std::string_view StartOf(std::string_view name) {
+    constexpr std::size_t kShown = 40;
+    std::size_t end = std::min(name.size(), kShown);
+    while (end > 0 && end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+        --end; // not inside a UTF-8 character
     }
-    for (std::size_t at = 1;;) {
-        const std::size_t quote = rest.find('"', at);
-        if (quote == std::string_view::npos) {
-            error = "a quoted field has no closing quote";
-            return false;
-        }
-        field.append(rest.substr(at, quote - at));
-        if (rest.substr(quote + 1).starts_with('"')) { // "" inside quotes: one quote
-            field.push_back('"');
-            at = quote + 2;
-        } else {
-            rest.remove_prefix(quote + 1);
-            break;
-        }
-    }
-    rest.remove_prefix(std::min(rest.find_first_not_of(kBlanks), rest.size()));
-    more = !rest.empty();
-    if (more && rest.front() != separator) {
-        error = "text follows a quoted field";
-        return false;
-    }
-    rest.remove_prefix(more ? 1 : 0);
-    return true;
-}
-
-bool IsSafeFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+    return name.substr(0, end);
 }
 
 } // namespace
-
-std::string_view WithoutByteOrderMark(std::string_view firstLine) {
-    if (firstLine.starts_with(kByteOrderMark)) {
-        firstLine.remove_prefix(kByteOrderMark.size());
-    }
-    return firstLine;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
     if (text.ends_with('\r')) {
@@ -91,39 +37,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-CsvColumn::CsvColumn(int column) : m_column(column) {}
-
-FieldResult CsvColumn::Field(std::string_view line, int column) {
-    if (line.ends_with('\r')) {
-        line.remove_suffix(1);
-    }
-    if (m_separator == '\0') {
-        const unsigned found = SeparatorsOutsideQuotes(line);
-        for (std::size_t i = 0; i < kSeparators.size(); ++i) {
-            if ((found & 1u << i) != 0) {
-                m_separator = kSeparators[i];
-                break;
-            }
-        }
-    }
-    std::string_view rest = line;
-    std::string field;
-    std::string error;
-    bool more = true;
-    for (int n = 1;; ++n) {
-        if (!ReadField(rest, m_separator, field, more, error)) {
-            return {std::nullopt, std::move(error)};
-        }
-        if (n == column) {
-            return {std::move(field), {}};
-        }
-        if (!more) {
-            return {std::nullopt, "has " + std::to_string(n) + (n == 1 ? " field" : " fields") +
-                                      ", no field " + std::to_string(column)};
-        }
-    }
-}
-
 NamePattern::Parsed NamePattern::Parse(std::string_view pattern) {
     if (pattern.empty()) {
         return {std::nullopt, "--name must not be empty"};
@@ -131,8 +44,8 @@ NamePattern::Parsed NamePattern::Parse(std::string_view pattern) {
     if (pattern.find('/') != std::string_view::npos) {
         return {std::nullopt, "--name must not contain '/': the files go into the -d folder"};
     }
-    if (pattern.find('\0') != std::string_view::npos) {
-        return {std::nullopt, "--name must not contain a NUL character"};
+    if (HasControlCharacter(pattern)) {
+        return {std::nullopt, "--name must not contain a control character"};
     }
     bool placeholder = false;
     for (std::size_t at = pattern.find('{'); at != std::string_view::npos;
@@ -155,8 +68,8 @@ NamePattern::Parsed NamePattern::Parse(std::string_view pattern) {
     return {NamePattern(std::string(pattern)), {}};
 }
 
-FieldResult NamePattern::FileName(std::string_view code, long line,
-                                  std::string_view extension) const {
+FieldResult NamePattern::FileName(std::string_view code, long line, std::string_view extension,
+                                  std::size_t longest) const {
     std::string name;
     std::size_t at = 0;
     for (std::size_t open = m_pattern.find('{'); open != std::string::npos;
@@ -171,8 +84,16 @@ FieldResult NamePattern::FileName(std::string_view code, long line,
     }
     name.append(m_pattern, at);
     name.append(extension);
-    if (!IsSafeFileName(name)) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
         return {std::nullopt, "the name \"" + name + "\" would not be a file in the folder"};
+    }
+    if (HasControlCharacter(name)) {
+        return {std::nullopt, "the name \"" + name + "\" holds a control character"};
+    }
+    if (name.size() > longest) {
+        return {std::nullopt, "the name \"" + std::string(StartOf(name)) + "...\" is " +
+                                  std::to_string(name.size()) + " bytes long, longer than the " +
+                                  std::to_string(longest) + " a file name may have"};
     }
     return {std::move(name), {}};
 }

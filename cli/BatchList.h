@@ -6,55 +6,33 @@
 #include <string_view>
 #include <unordered_map>
 
-// Batch lists as editors and spreadsheets write them. Each helper works on one line that
-// has already been read, whatever reads it.
-
-// The list's first line without a UTF-8 byte-order mark at its start.
-std::string_view WithoutByteOrderMark(std::string_view firstLine);
+// Batch lists as editors and spreadsheets write them. Each helper works on a record that
+// has already been read (ListReader).
 
 // The text without the blanks and tabs around it, and without the carriage return that
 // ends a line of a CRLF file.
 std::string_view TrimBlanks(std::string_view text);
 
-// A field taken from a line, or why the line has none.
+// A field taken from a record, or why the record has none.
 struct FieldResult {
     std::optional<std::string> field;
     std::string error; // "has 2 fields, no field 3"
-};
-
-// Takes the Nth field (from 1) of the lines of a CSV list. The fields are separated by
-// tabs, semicolons or commas: the first line that has one of them outside quotes decides
-// which, in that order (a tab-separated line may hold commas in its fields, and a list
-// with semicolons decimal commas), and the rest of the list keeps it. A field may stand
-// in double quotes, inside which "" is one quote and separators are text; blanks and tabs
-// around a field are not part of it.
-class CsvColumn {
-public:
-    explicit CsvColumn(int column);
-
-    FieldResult Take(std::string_view line) { return Field(line, m_column); }
-
-    // Field `column` (from 1) of the line, read as Take reads its own: lines of text on
-    // labels take other fields of the same lines.
-    FieldResult Field(std::string_view line, int column);
-
-private:
-    int m_column;
-    char m_separator = '\0'; // none found yet
 };
 
 // How --name names a batch's files: literal text with {code} and {line} (the list's line
 // number) in it, the format's extension added. It never names a file outside the folder.
 class NamePattern {
 public:
-    // The pattern, or why it is refused: empty, a '/' or NUL in it, an unknown {...}, or
-    // neither placeholder (all files would get one name).
+    // The pattern, or why it is refused: empty, a '/' or a control character in it, an
+    // unknown {...}, or neither placeholder (all files would get one name).
     struct Parsed;
     static Parsed Parse(std::string_view pattern);
 
     // The file name for a code and its line, with the extension (".png"). Refused, with
-    // the reason, when it would be empty, "." or "..", or hold a '/' or NUL.
-    FieldResult FileName(std::string_view code, long line, std::string_view extension) const;
+    // the reason, when it would be empty, "." or "..", hold a '/' or a control character
+    // (a name that shows one thing and is another), or be longer than `longest` bytes.
+    FieldResult FileName(std::string_view code, long line, std::string_view extension,
+                         std::size_t longest) const;
 
     // Whether two lines with different codes may get the same name: {code}{line} makes
     // "111" of code 1 on line 11 and of code 11 on line 1. A pattern of only {code}, or

@@ -63,12 +63,20 @@ CheckedCode CheckCode(std::string_view code, const CliOptions& options, bool emp
     return result;
 }
 
-void NoteUpperCased(const CliOptions& options) {
+void NoteUpperCased(const CliOptions& options, const ListPlace* place) {
     static bool noted = false;
     if (options.quiet || noted) {
         return;
     }
     noted = true;
-    Complain("note: lower case letters are taken as capitals, as Code 39 has none "
-             "(--full-ascii encodes them)");
+    const std::string note = "note: lower case letters are taken as capitals, as Code 39 has none "
+                             "(--full-ascii encodes them)";
+    if (place == nullptr) {
+        Complain(note);
+    } else if (place->firstRecord && !options.skipHeader) {
+        ComplainAbout(place->list, place->line,
+                      note + "; if this line is a header, --skip-header skips it");
+    } else {
+        ComplainAbout(place->list, place->line, note);
+    }
 }

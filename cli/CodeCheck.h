@@ -20,5 +20,12 @@ struct CheckedCode {
 CheckedCode CheckCode(std::string_view code, const CliOptions& options, bool emptyAllowed);
 
 // Says on standard error, once per run and not with -q, that lower case letters were taken
-// as capitals. Called as each such code is made.
-void NoteUpperCased(const CliOptions& options);
+// as capitals. Called as each such code is made; a list's code with its list and line
+// ("LIST:LINE: note: ..."), and whether that is the list's first record, which a
+// forgotten --skip-header makes a code.
+struct ListPlace {
+    std::string list;
+    long line = 0;
+    bool firstRecord = false;
+};
+void NoteUpperCased(const CliOptions& options, const ListPlace* place = nullptr);

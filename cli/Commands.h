@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "CliOptions.h"
 
 class PagesModule;
@@ -19,8 +22,15 @@ int WriteOne(const CliOptions& options, PagesModule& pages);
 // prints them all as one job; with labels puts them on labels.
 int WriteBatch(const CliOptions& options, PagesModule& pages);
 
-// Prints "orvane-cli: message" on standard error.
+// The text as a message shows it: every control character and every byte that is no UTF-8
+// written as \xNN, so that a message never sends a terminal anything but text.
+std::string Printable(std::string_view text);
+
+// Prints "orvane-cli: message" on standard error, Printable.
 void Complain(const std::string& message);
+
+// Prints "LIST:LINE: message" on standard error, Printable: what a record of a list gave.
+void ComplainAbout(const std::string& list, long line, const std::string& message);
 
 // Says on standard error, once per run and not with -q, that a barcode of the glyphs made
 // without -a has no start/stop characters and cannot be scanned. Called as each barcode is

@@ -5,75 +5,108 @@
 
 #include "CliOptions.h"
 #include "CodeCheck.h"
+#include "Utf16Decoder.h"
 #include "output/labels/LabelSheet.h"
 
 namespace {
 
-// A line with nothing on it, or, in a list of fields, nothing but separators: the empty row
-// that a spreadsheet writes.
-bool IsBlankLine(std::string_view line, bool fields) {
-    return line.find_first_not_of(fields ? " \t\v\f\r,;" : " \t\v\f\r") == std::string_view::npos;
+// Why a UTF-16 list's text that holds Utf16Decoder::kNoCharacter is refused.
+std::string NoUtf16(const std::string& what) {
+    return what + " is not UTF-16 text (a surrogate without its pair, or an odd byte at the end)";
+}
+
+bool HoldsNoUtf16(const ListRecord& record, std::string_view text) {
+    return record.utf16 && text.find(Utf16Decoder::kNoCharacter) != std::string_view::npos;
+}
+
+// Cell `column` (from 1) of a record, or why it has none.
+FieldResult CellOf(const ListRecord& record, int column) {
+    const std::size_t count = record.cells.size();
+    if (static_cast<std::size_t>(column) > count) {
+        return {std::nullopt, "has " + std::to_string(count) + (count == 1 ? " field" : " fields") +
+                                  ", no field " + std::to_string(column)};
+    }
+    const std::string& cell = record.cells[static_cast<std::size_t>(column) - 1];
+    if (HoldsNoUtf16(record, cell)) {
+        return {std::nullopt, NoUtf16("field " + std::to_string(column))};
+    }
+    return {cell, {}};
+}
+
+// A cell as a line of text takes it: each line break in it (CRLF, LF or CR) a space.
+std::string OnOneLine(std::string_view cell) {
+    std::string line;
+    line.reserve(cell.size());
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '\r' || cell[i] == '\n') {
+            line.push_back(' ');
+            i += cell[i] == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n' ? 1 : 0;
+        } else {
+            line.push_back(cell[i]);
+        }
+    }
+    return line;
 }
 
 } // namespace
 
 ListCodes::ListCodes(const CliOptions& options)
-    : m_options(options), m_headerToSkip(options.skipHeader), m_columnNumber(options.column) {
+    : m_options(options), m_headerToSkip(options.skipHeader) {}
+
+ListReader::Layout ListCodes::LayoutFor(const CliOptions& options) {
     const bool labelFields =
         options.labels && (options.labels->copiesColumn > 0 ||
                            std::ranges::any_of(options.labels->text, [](const TextPattern& line) {
                                return line.TakesListLine();
                            }));
-    if (options.column > 0 || labelFields) {
-        m_fields.emplace(options.column);
-    }
+    return options.column > 0 || labelFields ? ListReader::Layout::Cells
+                                             : ListReader::Layout::Lines;
 }
 
-ListEntry ListCodes::Take(std::string_view line, long number) {
-    if (m_firstLine) {
-        line = WithoutByteOrderMark(line);
-        m_firstLine = false;
-    }
-    if (IsBlankLine(line, m_fields.has_value())) {
-        return {};
-    }
+ListEntry ListCodes::Take(const ListRecord& record) {
     if (m_headerToSkip) {
         m_headerToSkip = false;
-        if (m_fields) {
-            m_fields->Field(line, 1); // the header's separators are the list's
-        }
         return {};
     }
     std::string refusal;
     std::size_t copies = 1;
     if (m_options.labels && m_options.labels->copiesColumn > 0) {
-        const std::optional<std::size_t> count = CopiesOf(line, refusal);
+        const std::optional<std::size_t> count = CopiesOf(record, refusal);
         if (!count) {
             return {ListEntry::Kind::Refused, std::move(refusal)};
         }
         if (*count == 0) {
-            return {}; // no labels of this line
+            return {}; // no labels of this record
         }
         copies = *count;
     }
     bool upperCased = false;
-    std::optional<std::string> code = CodeOf(line, refusal, upperCased);
+    std::optional<std::string> code = CodeOf(record, refusal, upperCased);
     if (!code) {
         return {ListEntry::Kind::Refused, std::move(refusal)};
     }
     std::vector<LabelLine> lines;
-    if (!FillLines(line, number, *code, lines, refusal)) {
+    if (!FillLines(record, *code, lines, refusal)) {
         return {ListEntry::Kind::Refused, std::move(refusal)};
     }
-    if (const auto first = m_seen.Check(*code, number)) {
+    if (const auto first = m_seen.Check(*code, record.line)) {
         return {ListEntry::Kind::Refused, DuplicateMessage(*first)};
     }
     return {ListEntry::Kind::Code, std::move(*code), upperCased, copies, std::move(lines)};
 }
 
-std::optional<std::size_t> ListCodes::CopiesOf(std::string_view line, std::string& refusal) {
+ListEntry ListCodes::TakeUnread(std::string why) {
+    if (m_headerToSkip) {
+        m_headerToSkip = false;
+        return {};
+    }
+    return {ListEntry::Kind::Refused, std::move(why)};
+}
+
+std::optional<std::size_t> ListCodes::CopiesOf(const ListRecord& record,
+                                               std::string& refusal) const {
     const int column = m_options.labels->copiesColumn;
-    FieldResult field = m_fields->Field(line, column);
+    FieldResult field = CellOf(record, column);
     if (!field.field) {
         refusal = std::move(field.error) + " for --copies-column";
         return std::nullopt;
@@ -99,14 +132,20 @@ std::optional<std::size_t> ListCodes::CopiesOf(std::string_view line, std::strin
     return count;
 }
 
-bool ListCodes::FillLines(std::string_view line, long number, const std::string& code,
-                          std::vector<LabelLine>& lines, std::string& refusal) {
+bool ListCodes::FillLines(const ListRecord& record, const std::string& code,
+                          std::vector<LabelLine>& lines, std::string& refusal) const {
     if (!m_options.labels) {
         return true;
     }
-    const auto field = [&](int column) { return m_fields->Field(line, column); };
+    const auto field = [&record](int column) {
+        FieldResult cell = CellOf(record, column);
+        if (cell.field) {
+            cell.field = OnOneLine(*cell.field);
+        }
+        return cell;
+    };
     for (const TextPattern& pattern : m_options.labels->text) {
-        std::optional<LabelLine> filled = pattern.Fill(code, number, field, refusal);
+        std::optional<LabelLine> filled = pattern.Fill(code, record.line, field, refusal);
         if (!filled) {
             return false;
         }
@@ -115,23 +154,27 @@ bool ListCodes::FillLines(std::string_view line, long number, const std::string&
     return true;
 }
 
-// The line's code, checked; none, with the reason in `refusal`, when it has no good one.
-std::optional<std::string> ListCodes::CodeOf(std::string_view line, std::string& refusal,
-                                             bool& upperCased) {
+// The record's code, checked; none, with the reason in `refusal`, when it has no good one.
+std::optional<std::string> ListCodes::CodeOf(const ListRecord& record, std::string& refusal,
+                                             bool& upperCased) const {
     std::string code;
-    if (m_columnNumber > 0) {
-        FieldResult field = m_fields->Take(line);
+    if (m_options.column > 0) {
+        FieldResult field = CellOf(record, m_options.column);
         if (!field.field) {
             refusal = std::move(field.error);
             return std::nullopt;
         }
         if (field.field->empty()) {
-            refusal = "field " + std::to_string(m_columnNumber) + " is empty";
+            refusal = "field " + std::to_string(m_options.column) + " is empty";
             return std::nullopt;
         }
         code = std::move(*field.field);
-    } else {
-        code = TrimBlanks(line);
+    } else { // the whole line, also where the lines of text take its cells
+        if (HoldsNoUtf16(record, record.text)) {
+            refusal = NoUtf16("the line");
+            return std::nullopt;
+        }
+        code = TrimBlanks(record.text);
     }
     CheckedCode checked = CheckCode(code, m_options, m_options.asterisk);
     if (checked.refusal) {

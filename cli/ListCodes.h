@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "BatchList.h"
+#include "ListReader.h"
 #include "output/labels/LabelText.h"
 
 struct CliOptions;
 
-// What one line of a batch list gives.
+// What one record of a batch list gives.
 struct ListEntry {
     enum class Kind {
-        Skipped, // a blank line, or the header that --skip-header skips
+        Skipped, // the header that --skip-header skips, or a code without labels
         Code,    // a code to make
-        Refused, // a bad line, or a code that came before
+        Refused, // a bad record, or a code that came before
     };
     Kind kind = Kind::Skipped;
     std::string text;        // the code, or why the line is refused ("duplicate of line 3")
@@ -26,36 +27,38 @@ struct ListEntry {
     std::vector<LabelLine> lines = {};
 };
 
-// Turns the lines of a batch list into codes, as editors and spreadsheets write them: a
-// byte-order mark at the start, blanks and tabs around a code and a CRLF line end are
-// ignored; with --column the code is a field of the line; with --skip-header the first
-// line that is not blank is no code. A code is checked as on the command line, and a code
-// that came before (as the symbol encodes it) is refused, naming the line where it came
-// first. On labels, the lines of --text are filled in from the line's fields, and
-// --copies-column's field gives the code's number of labels (0: the line is skipped); a
-// line without those fields is refused.
+// Turns the records of a batch list into codes. A code is a whole line, without the blanks
+// and tabs around it, or with --column a cell of a CSV record; with --skip-header the first
+// record is no code. A code is checked as on the command line, and a code that came before
+// (as the symbol encodes it) is refused, naming the line where it came first. On labels,
+// the lines of --text are filled in from the record's cells (a line break in a cell is a
+// space there), and --copies-column's cell gives the code's number of labels (0: the
+// record is skipped); a record without those cells is refused.
 class ListCodes {
 public:
     explicit ListCodes(const CliOptions& options);
 
-    // What the line numbered `number` (from 1) gives; lines are taken in list order.
-    ListEntry Take(std::string_view line, long number);
+    // How the options read a list: in cells when the code, its copies or its text take
+    // them.
+    static ListReader::Layout LayoutFor(const CliOptions& options);
+
+    // What a record gives; records are taken in list order.
+    ListEntry Take(const ListRecord& record);
+    // What a record that cannot be read gives, `why` not: a bad record, or the header.
+    ListEntry TakeUnread(std::string why);
 
 private:
-    std::optional<std::string> CodeOf(std::string_view line, std::string& refusal,
-                                      bool& upperCased);
-    // The labels that --copies-column gives the line; none, with why in `refusal`, when its
-    // field is missing or no count.
-    std::optional<std::size_t> CopiesOf(std::string_view line, std::string& refusal);
-    // The line's lines of text for `code`; false, with why in `refusal`, when it lacks a
-    // field they take.
-    bool FillLines(std::string_view line, long number, const std::string& code,
-                   std::vector<LabelLine>& lines, std::string& refusal);
+    std::optional<std::string> CodeOf(const ListRecord& record, std::string& refusal,
+                                      bool& upperCased) const;
+    // The labels that --copies-column gives the record; none, with why in `refusal`, when
+    // its cell is missing or no count.
+    std::optional<std::size_t> CopiesOf(const ListRecord& record, std::string& refusal) const;
+    // The record's lines of text for `code`; false, with why in `refusal`, when it lacks a
+    // cell they take.
+    bool FillLines(const ListRecord& record, const std::string& code, std::vector<LabelLine>& lines,
+                   std::string& refusal) const;
 
     const CliOptions& m_options;
     bool m_headerToSkip;
-    bool m_firstLine = true;
-    std::optional<CsvColumn> m_fields; // when the code, its copies or its text take fields
-    int m_columnNumber;
     DuplicateCodes m_seen;
 };

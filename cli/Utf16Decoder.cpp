@@ -3,13 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace {
-
-constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
-constexpr std::size_t kReplacementSize = sizeof kReplacement - 1;
 
 iconv_t Converter(void* converter) { return static_cast<iconv_t>(converter); }
 
@@ -40,9 +36,8 @@ std::size_t Utf16Decoder::Decode(const char* in, std::size_t size, char* out) {
             break; // a character not yet whole: kept for the next piece
         }
         // A surrogate without its pair: the one unit stands for an unknown character.
-        std::memcpy(output, kReplacement, kReplacementSize);
-        output += kReplacementSize;
-        outputLeft -= kReplacementSize;
+        *output++ = kNoCharacter;
+        --outputLeft;
         const std::size_t skipped = inputLeft < 2 ? inputLeft : 2;
         input += skipped;
         inputLeft -= skipped;
@@ -56,6 +51,6 @@ std::size_t Utf16Decoder::Finish(char* out) {
         return 0;
     }
     m_pending.clear();
-    std::memcpy(out, kReplacement, kReplacementSize);
-    return kReplacementSize;
+    *out = kNoCharacter;
+    return 1;
 }

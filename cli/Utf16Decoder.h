@@ -5,9 +5,13 @@
 
 // Turns UTF-16 text into UTF-8 as it comes, in pieces of any size: a character split
 // between two pieces is finished by the second. What is no UTF-16 (a surrogate without its
-// pair, an odd byte at the end) becomes U+FFFD, the replacement character.
+// pair, an odd byte at the end) becomes kNoCharacter.
 class Utf16Decoder {
 public:
+    // The byte that stands for each piece of the text that is no UTF-16: 0xFF, which no
+    // UTF-8 text holds.
+    static constexpr char kNoCharacter = '\xFF';
+
     enum class ByteOrder { LittleEndian, BigEndian };
 
     // The most UTF-8 bytes that Decode makes of `size` bytes.
@@ -23,7 +27,7 @@ public:
     // end waits for the next call.
     std::size_t Decode(const char* in, std::size_t size, char* out);
 
-    // The end of the text: writes what is left of a character (U+FFFD) to `out`, which has
+    // The end of the text: writes what is left of a character (kNoCharacter) to `out`, which has
     // room for MaxOutput(0) bytes; the number of bytes written.
     std::size_t Finish(char* out);
 

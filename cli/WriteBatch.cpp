@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "WriteImageFile.h"
 #include "barcode/Geometry.h"
 #include "barcode/StandardCode.h"
+#include "output/labels/LabelSheet.h"
 
 namespace {
 
@@ -39,6 +41,14 @@ std::string LongestCodeText(const CliOptions& options) {
     return options.style == BarcodeStyle::Glyphs
                ? std::to_string(kMaxDigits) + " digits"
                : std::to_string(kMaxStandardLength) + " characters";
+}
+
+// Why a record longer than a list may hold is refused.
+std::string TooLongMessage(const CliOptions& options) {
+    const bool cells = ListCodes::LayoutFor(options) == ListReader::Layout::Cells;
+    return std::string(cells ? "record" : "line") + " longer than " +
+           std::to_string(ListReader::kMaxRecordBytes) + " bytes: a code is at most " +
+           LongestCodeText(options);
 }
 
 std::string ReadError(const std::string& listName, int error) {
@@ -89,6 +99,27 @@ bool MakeFolder(const std::string& directory) {
     return true;
 }
 
+// What a run that was to make labels or print pages says when its list gives none.
+std::string NothingMadeMessage(const CliOptions& options) {
+    std::string message = options.labels ? "no labels to make: " : "no barcodes to print: ";
+    if (options.labels && !options.output.empty()) {
+        message += options.output == "-" ? "nothing written to standard output"
+                                         : options.output + " not written";
+        if (options.print) {
+            message += ", nothing printed";
+        }
+    } else {
+        message += "nothing printed";
+    }
+    return message;
+}
+
+// The longest file name that the folder takes, in bytes.
+std::size_t LongestName(const std::string& directory) {
+    const long longest = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
 // Makes the barcodes of a batch's codes: each code's file in the folder; the printed
 // pages (-p) and labels are made of all the codes at the end, as one job. Says why a line
 // is refused.
@@ -98,10 +129,14 @@ public:
                BatchProgress& progress)
         : m_options(options), m_pages(pages), m_listName(std::move(listName)), m_progress(progress),
           m_folder(options.directory.ends_with('/') ? options.directory : options.directory + "/"),
+          m_longestName(options.writeFiles ? LongestName(m_folder) : NAME_MAX),
           m_hasText(LabelsHaveText(options)) {}
 
     // What a line of the list gives the batch, from what it holds.
     BatchLine LineFor(ListEntry entry, long number, std::uint64_t listBytes) {
+        if (m_firstLine == 0) {
+            m_firstLine = number;
+        }
         BatchLine line{number,
                        listBytes,
                        entry.kind == ListEntry::Kind::Refused,
@@ -118,8 +153,8 @@ public:
             }
         }
         if (!line.refused && m_options.writeFiles) {
-            FieldResult name =
-                m_options.name->FileName(line.text, number, FileExtensionOf(m_options.format));
+            FieldResult name = m_options.name->FileName(
+                line.text, number, FileExtensionOf(m_options.format), m_longestName);
             std::string pageRefusal = PageRefusalFor(m_options, line.text);
             std::optional<long> namedBefore;
             if (!pageRefusal.empty()) {
@@ -156,14 +191,14 @@ public:
     bool Finish(const BatchLine& line, PreparedImageFile& file) {
         if (line.refused) {
             m_progress.Interrupt();
-            std::fprintf(stderr, "%s:%ld: %s\n", m_listName.c_str(), line.number,
-                         line.text.c_str());
+            ComplainAbout(m_listName, line.number, line.text);
             m_status = kExitFailure;
             return true;
         }
         // Before the progress line first shows.
         if (line.upperCased) {
-            NoteUpperCased(m_options);
+            const ListPlace place{m_listName, line.number, line.number == m_firstLine};
+            NoteUpperCased(m_options, &place);
         }
         WarnIfUnscannable(m_options);
         if (m_options.writeFiles && !StoreFile(file, line)) {
@@ -182,11 +217,32 @@ public:
     int Written() const { return m_written; }
     int Status() const { return m_status; }
 
+    // Counts the labels of a line that is to be made; false when they take the run past
+    // the labels it may make.
+    bool CountLabels(const BatchLine& line) {
+        if (!m_options.labels || line.refused) {
+            return true;
+        }
+        const std::size_t copies =
+            m_options.labels->copiesColumn > 0 ? line.copies : m_options.labels->copies;
+        if (copies > kMaxRunLabels - m_labelCount) {
+            return false;
+        }
+        m_labelCount += copies;
+        return true;
+    }
+
     // Prints the codes' pages, or makes their labels, after the list's last line; the exit
-    // status of that, kExitSuccess when there is nothing to make.
+    // status of that. A list that gives none writes and prints nothing, and fails: the
+    // file it would have made is not replaced by one without labels, nor kept as if made.
     int MakePages() {
+        const bool none = m_options.labels ? m_labels.codes.empty() : m_pageCodes.empty();
+        if (none && (m_options.labels || m_options.print)) {
+            Complain(NothingMadeMessage(m_options));
+            return kExitFailure;
+        }
         if (m_options.labels) {
-            return m_labels.codes.empty() ? kExitSuccess : m_pages.Labels(m_labels, m_options);
+            return m_pages.Labels(m_labels, m_options);
         }
         return m_pageCodes.empty() ? kExitSuccess : m_pages.PrintCodes(m_pageCodes, m_options);
     }
@@ -215,7 +271,10 @@ private:
     std::string m_listName;
     BatchProgress& m_progress;
     std::string m_folder;
-    MadeNames m_names; // when the pattern may make a name twice
+    std::size_t m_longestName;
+    MadeNames m_names;            // when the pattern may make a name twice
+    long m_firstLine = 0;         // of the list's first record
+    std::size_t m_labelCount = 0; // the labels of the lines to be made
     int m_written = 0;
     bool m_hasText;                       // the labels carry text, in a font to check
     int m_status = kExitSuccess;          // a bad line makes it a failure
@@ -252,14 +311,14 @@ int WriteBatch(const CliOptions& options, PagesModule& pages) {
         return font;
     }
 
-    ListReader list(listFile.Fd());
+    ListReader list(listFile.Fd(), ListCodes::LayoutFor(options));
     // The share of the list read is shown for a named list file, whose size is known.
     const bool sized = !fromStdin && S_ISREG(listStatus.st_mode);
     BatchProgress progress(sized ? static_cast<std::uint64_t>(listStatus.st_size) : 0,
                            options.quiet);
     ListCodes codes(options);
     BatchMaker maker(options, pages, listName, progress);
-    // Lines are made ahead and finished in list order: a bad line is reported in its
+    // Records are made ahead and finished in list order: a bad record is reported in its
     // place, and the rest of the list is made; a file that cannot be written stops it.
     BatchQueue queue(
         WriterThreads(options), LinesAhead(options),
@@ -267,15 +326,31 @@ int WriteBatch(const CliOptions& options, PagesModule& pages) {
         [&maker](const BatchLine& line, PreparedImageFile& file) {
             return maker.Finish(line, file);
         });
-    std::string text;
-    for (long number = 1;; ++number) {
-        // Every line read is finished before the list is read further: a list that comes
-        // slowly down a pipe has each file made as its line comes.
-        if (!list.LineBuffered() && !queue.FinishAll()) {
+    // The list ends here, unread further: what is made so far is finished, the reason said.
+    const auto stopReading = [&](const std::string& message, long line) {
+        if (!queue.FinishAll()) {
             return kExitFailure;
         }
+        progress.Stop(maker.Written(), list.BytesRead());
+        if (line > 0) {
+            ComplainAbout(listName, line, message);
+        } else {
+            Complain(message);
+        }
+        return kExitFailure;
+    };
+    ListRecord record;
+    for (;;) {
         ListEntry entry;
-        switch (list.Next(text)) {
+        switch (list.NextBuffered(record)) {
+        case ListReader::Result::NeedsInput:
+            // Every record read is finished before the list is read further: a list that
+            // comes slowly down a pipe has each file made as its line comes.
+            if (!queue.FinishAll()) {
+                return kExitFailure;
+            }
+            list.ReadMore();
+            continue;
         case ListReader::Result::End: {
             if (!queue.FinishAll()) {
                 return kExitFailure;
@@ -285,23 +360,29 @@ int WriteBatch(const CliOptions& options, PagesModule& pages) {
             return pages != kExitSuccess ? pages : maker.Status();
         }
         case ListReader::Result::Error:
-            if (!queue.FinishAll()) {
-                return kExitFailure;
-            }
-            progress.Stop(maker.Written(), list.BytesRead());
-            Complain(ReadError(listName, list.ErrorNumber()));
-            return kExitFailure;
+            return stopReading(ReadError(listName, list.ErrorNumber()), 0);
+        case ListReader::Result::Unreadable:
+            return stopReading(record.refusal, record.line);
         case ListReader::Result::TooLong:
-            entry = {ListEntry::Kind::Refused,
-                     "line longer than " + std::to_string(ListReader::kMaxLineBytes) +
-                         " bytes: a code is at most " + LongestCodeText(options)};
+            entry = codes.TakeUnread(TooLongMessage(options));
             break;
-        case ListReader::Result::Line:
-            entry = codes.Take(text, number);
+        case ListReader::Result::Refused:
+            entry = codes.TakeUnread(record.refusal);
+            break;
+        case ListReader::Result::Record:
+            entry = codes.Take(record);
             break;
         }
-        if (entry.kind != ListEntry::Kind::Skipped &&
-            !queue.Add(maker.LineFor(std::move(entry), number, list.BytesRead()))) {
+        if (entry.kind == ListEntry::Kind::Skipped) {
+            continue;
+        }
+        BatchLine line = maker.LineFor(std::move(entry), record.line, list.BytesRead());
+        if (!maker.CountLabels(line)) {
+            // Said as soon as it is known, not after a list that may have no end.
+            stopReading(LongRunMessage(), line.number);
+            return kExitUsage;
+        }
+        if (!queue.Add(std::move(line))) {
             return kExitFailure;
         }
     }

@@ -1,15 +1,16 @@
 // Feeds arbitrary bytes to orvane-cli's batch list reading as a list file: the reader's
-// lines (line feeds, CRLF, lines too long, a UTF-8 byte-order mark, UTF-16 of either byte
-// order after its mark), each line taken as a code of the glyphs or of the standard symbol
-// (with or without Full ASCII), with --column's fields and quotes and --skip-header as the
-// first bytes choose, and the file names --name makes; on labels, a line of --text filled
-// in from the line's fields and --copies-column's count. Besides what
-// the sanitizers catch, it checks what the reader gives: lines without a line feed and no
-// longer than a line may be, the bytes read never going back nor beyond the list, a UTF-8
-// list given back as it is, a UTF-16 list as its text decoded at once, the decoder giving
-// the same UTF-8 whatever pieces the text comes in, every code taken one that its
-// symbol encodes as it is, and its lines of text UTF-8 with the running number's places
-// inside them, and its count of labels one that a run can make.
+// records as lines and as CSV cells (line feeds, CRLF, carriage returns alone, quotes,
+// records too long, a UTF-8 byte-order mark, UTF-16 of either byte order after its mark),
+// each record taken as a code of the glyphs or of the standard symbol (with or without
+// Full ASCII), with --column and --skip-header as the first bytes choose, and the file
+// names --name makes; on labels, a line of --text filled in from the record's cells and
+// --copies-column's count. Besides what the sanitizers catch, it checks what the reader
+// gives: records no longer than a record may be, in the order of the lines they start on,
+// the bytes read never going back nor beyond the list, a list without carriage returns
+// given back line by line as it is, cells that a writer of RFC 4180 quoted given back as
+// they were, the decoder giving the same UTF-8 whatever pieces the text comes in, every
+// code taken one that its symbol encodes as it is, its lines of text UTF-8 with the
+// running number's places inside them, and its count of labels one that a run can make.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -64,51 +65,108 @@ void CheckDecoderPieces(const std::string& text, Utf16Decoder::ByteOrder order,
     Check(pieces == whole);
 }
 
-// What the reader gives of `list`, the list as a file.
+// A record as the reader gave it.
 struct Read {
-    std::vector<std::string> lines; // a line too long as "\n", which no line holds
+    ListReader::Result result;
+    ListRecord record;
 };
 
-Read ReadList(const std::string& list) {
-    Read read;
+// What the reader gives of `list`, the list as a file, up to its end or the record where
+// it cannot be read further.
+std::vector<Read> ReadList(const std::string& list, ListReader::Layout layout) {
+    std::vector<Read> read;
     const int fd = ::memfd_create("list", MFD_CLOEXEC);
     Check(fd >= 0);
     Check(::write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size()));
     Check(::lseek(fd, 0, SEEK_SET) == 0);
-    ListReader reader(fd);
+    ListReader reader(fd, layout);
     std::uint64_t before = 0;
-    std::string line;
+    long line = 0;
     for (;;) {
-        const ListReader::Result result = reader.Next(line);
+        ListRecord record;
+        const ListReader::Result result = reader.Next(record);
         Check(reader.BytesRead() >= before && reader.BytesRead() <= list.size());
         before = reader.BytesRead();
+        Check(result != ListReader::Result::Error && result != ListReader::Result::NeedsInput);
         if (result == ListReader::Result::End) {
             break;
         }
-        Check(result != ListReader::Result::Error);
-        if (result == ListReader::Result::TooLong) {
-            read.lines.push_back("\n");
-            continue;
+        Check(record.line > line);
+        line = record.line;
+        Check(record.text.size() <= ListReader::kMaxRecordBytes + 1);
+        for (const std::string& cell : record.cells) {
+            Check(cell.size() <= ListReader::kMaxRecordBytes);
         }
-        Check(line.size() <= ListReader::kMaxLineBytes);
-        Check(line.find('\n') == std::string::npos);
-        read.lines.push_back(line);
+        read.push_back({result, std::move(record)});
+        if (result == ListReader::Result::Unreadable) {
+            break;
+        }
     }
     ::close(fd);
     return read;
 }
 
-// The lines of a text as the reader gives them, when none is too long.
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
+// The lines of a text without carriage returns that are not blank, and their numbers.
+std::vector<std::pair<long, std::string>> LinesOf(const std::string& text) {
+    std::vector<std::pair<long, std::string>> lines;
+    long number = 0;
+    for (std::size_t start = 0; start < text.size();) {
         const std::size_t feed = text.find('\n', start);
-        lines.push_back(
-            text.substr(start, feed == std::string::npos ? std::string::npos : feed - start));
+        const std::string line =
+            text.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
+        ++number;
+        if (line.find_first_not_of(" \t\v\f") != std::string::npos) {
+            lines.emplace_back(number, line);
+        }
         start = feed == std::string::npos ? text.size() : feed + 1;
     }
     return lines;
+}
+
+// Cells written as RFC 4180 has it, every cell in quotes and a quote in a cell doubled,
+// separated by `separator`, each record ending with `lineEnd`.
+std::string Quoted(const std::vector<std::vector<std::string>>& records, char separator,
+                   const std::string& lineEnd) {
+    std::string list;
+    for (const std::vector<std::string>& record : records) {
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            list += i > 0 ? std::string(1, separator) : "";
+            list += '"';
+            for (const char c : record[i]) {
+                list += c == '"' ? "\"\"" : std::string(1, c);
+            }
+            list += '"';
+        }
+        list += lineEnd;
+    }
+    return list;
+}
+
+// Cells quoted and read back: the same cells, a record too long refused as such.
+void CheckQuotedCells(FuzzedDataProvider& input) {
+    std::vector<std::vector<std::string>> records(input.ConsumeIntegralInRange(1, 4));
+    for (std::vector<std::string>& record : records) {
+        record.resize(input.ConsumeIntegralInRange(1, 4));
+        for (std::string& cell : record) {
+            cell = input.ConsumeRandomLengthString(64);
+            // A carriage return alone may end the lines of a list: none in its cells here.
+            std::erase(cell, '\r');
+        }
+    }
+    const char separator = "\t;,"[input.ConsumeIntegralInRange(0, 2)];
+    const std::string lineEnd = input.ConsumeBool() ? "\r\n" : "\n";
+    const std::string list = Quoted(records, separator, lineEnd);
+    const std::vector<Read> read = ReadList(list, ListReader::Layout::Cells);
+    Check(read.size() == records.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const std::size_t bytes = Quoted({records[i]}, separator, "").size();
+        if (bytes > ListReader::kMaxRecordBytes) {
+            Check(read[i].result == ListReader::Result::TooLong);
+        } else {
+            Check(read[i].result == ListReader::Result::Record);
+            Check(read[i].record.cells == records[i]);
+        }
+    }
 }
 
 // The text of a UTF-16 list after its byte-order mark, decoded in one piece.
@@ -149,27 +207,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.labels = std::move(labels);
     }
 
-    const Read read = ReadList(list);
+    const ListReader::Layout layout = ListCodes::LayoutFor(options);
+    const std::vector<Read> read = ReadList(list, layout);
     const bool utf16 = list.starts_with("\xFF\xFE") || list.starts_with("\xFE\xFF");
     const auto order = list.starts_with("\xFF\xFE") ? Utf16Decoder::ByteOrder::LittleEndian
                                                     : Utf16Decoder::ByteOrder::BigEndian;
-    // Lines longer than a line may be are let go (blank ones given as empty lines).
-    const std::vector<std::string> expected = LinesOf(utf16 ? Decoded(list, order) : list);
-    if (std::all_of(expected.begin(), expected.end(), [](const std::string& line) {
-            return line.size() <= ListReader::kMaxLineBytes;
+    // A list of lines without carriage returns is given back line by line, the blank ones
+    // left out, when none is too long.
+    std::string text = utf16 ? Decoded(list, order) : list;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    const std::vector<std::pair<long, std::string>> lines = LinesOf(text);
+    if (layout == ListReader::Layout::Lines && text.find('\r') == std::string::npos &&
+        std::ranges::all_of(lines, [](const auto& line) {
+            return line.second.size() <= ListReader::kMaxRecordBytes;
         })) {
-        Check(read.lines == expected);
+        Check(read.size() == lines.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            Check(read[i].result == ListReader::Result::Record);
+            Check(read[i].record.line == lines[i].first && read[i].record.text == lines[i].second);
+        }
     }
 
     const NamePattern::Parsed name = NamePattern::Parse(pattern);
     ListCodes codes(options);
-    long number = 0;
-    for (const std::string& line : read.lines) {
-        ++number;
-        if (line == "\n") {
+    for (const Read& record : read) {
+        if (record.result != ListReader::Result::Record) {
             continue;
         }
-        const ListEntry entry = codes.Take(line, number);
+        const ListEntry entry = codes.Take(record.record);
         if (entry.kind == ListEntry::Kind::Code) {
             if (standard) {
                 const StandardEncoding encoding = EncodeStandard(entry.text, options.standard);
@@ -179,15 +246,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Check(entry.text.find_first_not_of("0123456789") == std::string::npos);
             }
             if (name.pattern) {
-                const FieldResult file = name.pattern->FileName(entry.text, number, ".png");
-                Check(!file.field || file.field->find('/') == std::string::npos);
+                const FieldResult file =
+                    name.pattern->FileName(entry.text, record.record.line, ".png", 255);
+                Check(!file.field ||
+                      (file.field->find('/') == std::string::npos && file.field->size() <= 255));
             }
             if (options.labels) {
                 Check(entry.lines.size() == options.labels->text.size());
-                for (const LabelLine& text : entry.lines) {
-                    Check(IsUtf8(text.text));
-                    Check(std::is_sorted(text.numberAt.begin(), text.numberAt.end()));
-                    Check(text.numberAt.empty() || text.numberAt.back() <= text.text.size());
+                for (const LabelLine& line : entry.lines) {
+                    Check(IsUtf8(line.text));
+                    Check(std::is_sorted(line.numberAt.begin(), line.numberAt.end()));
+                    Check(line.numberAt.empty() || line.numberAt.back() <= line.text.size());
                 }
                 Check(entry.copies >= 1 && entry.copies <= kMaxRunLabels);
             }
@@ -197,5 +266,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (utf16) {
         CheckDecoderPieces(list.substr(2), order, cutSeed);
     }
+    CheckQuotedCells(input);
     return 0;
 }

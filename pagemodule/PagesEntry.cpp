@@ -181,8 +181,7 @@ public:
             if (m_list.lines.empty()) {
                 Complain(note);
             } else {
-                std::fprintf(stderr, "%s:%ld: %s\n", m_listName.c_str(), m_list.lines[code],
-                             note.c_str());
+                ComplainAbout(m_listName, m_list.lines[code], note);
             }
         };
     }

@@ -101,12 +101,14 @@ std::vector<LabelRect> UsableLabels(const LabelProduct& product, std::size_t ski
     return labels;
 }
 
-[[noreturn]] void RefuseLongRun() {
-    throw LabelError("a run makes at most " + std::to_string(kMaxRunLabels) +
-                     " labels (codes times copies): split the list");
-}
+[[noreturn]] void RefuseLongRun() { throw LabelError(LongRunMessage()); }
 
 } // namespace
+
+std::string LongRunMessage() {
+    return "a run makes at most " + std::to_string(kMaxRunLabels) +
+           " labels (codes times copies): split the list";
+}
 
 LabelRun::LabelRun(const LabelProduct& product, std::size_t codeCount, std::size_t skip,
                    std::size_t copies)

@@ -31,6 +31,9 @@ std::string LabelsOffPaper(const LabelProduct& product);
 // of pages, and is surely a mistake.
 inline constexpr std::size_t kMaxRunLabels = 1'000'000;
 
+// Why a run of more labels than that is refused.
+std::string LongRunMessage();
+
 // A code on a label: which code of the list, which label of the sheet (reading order,
 // from 0) and where it lies, and the label's running number in the run (from 1; labels
 // skipped not counted).

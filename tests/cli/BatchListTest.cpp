@@ -12,18 +12,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-TEST(BatchList, ByteOrderMarkIsSkipped) {
-    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBF"
-                                   "123"),
-              "123");
-    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBF"), "");
-    EXPECT_EQ(WithoutByteOrderMark("123"), "123");
-    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"
-                                   "123"),
-              "\xEF\xBB"
-              "123");                                                  // not a whole mark
-    EXPECT_EQ(WithoutByteOrderMark("1\xEF\xBB\xBF"), "1\xEF\xBB\xBF"); // only at the start
-}
+const std::string kLongCode(300, '7');
 
 TEST(BatchList, BlanksTabsAndCarriageReturnAreTrimmed) {
     const std::pair<std::string_view, std::string_view> cases[] = {
@@ -38,64 +27,13 @@ TEST(BatchList, BlanksTabsAndCarriageReturnAreTrimmed) {
     }
 }
 
-// One line of a list and what CsvColumn takes from it: the field, or an error.
-struct CsvLine {
-    std::string_view line;
-    std::optional<std::string> field;
-    std::string error;
-};
-
-struct CsvCase {
-    const char* name;
-    int column;
-    std::vector<CsvLine> lines; // in list order: the separator is decided once
-};
-
-void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
-
-const CsvCase kCsvCases[] = {
-    {"Comma", 2, {{"a,123,c", "123", ""}, {" a , 456 , c ", "456", ""}}},
-    {"Semicolon", 1, {{"123;x", "123", ""}}},
-    {"TabWinsOverCommasInTheFields", 2, {{"Smith, J.\t123", "123", ""}}},
-    {"SemicolonWinsOverDecimalCommas", 2, {{"1,5;123", "123", ""}}},
-    {"QuotedFields", 2, {{"\"Smith, J.\",\"123\"", "123", ""}}},
-    {"QuotesEscapedByDoubling", 1, {{"\"say \"\"hi\"\"\",1", "say \"hi\"", ""}}},
-    {"BlanksAroundQuotes", 1, {{" \"123\" ,x", "123", ""}}},
-    {"SeparatorInsideQuotesIsText", 1, {{"\"1;2\",3", "1;2", ""}}},
-    {"EmptyField", 2, {{"a,,c", "", ""}}},
-    {"CrLf", 2, {{"a,123\r", "123", ""}, {"b,\"456\"\r", "456", ""}}},
-    {"HeaderThenCodes", 2, {{"name,code", "code", ""}, {"Bin 4,42", "42", ""}}},
-    {"SeparatorDecidedByTheFirstLineWithOne",
-     1,
-     {{"123", "123", ""}, {"4;5", "4", ""}, {"6,7", "6,7", ""}}},
-    {"MissingColumn",
-     3,
-     {{"1,2", std::nullopt, "has 2 fields, no field 3"},
-      {"1", std::nullopt, "has 1 field, no field 3"}}},
-    {"UnclosedQuote", 1, {{"\"123,4", std::nullopt, "a quoted field has no closing quote"}}},
-    {"TextAfterQuote", 1, {{"\"12\"3,4", std::nullopt, "text follows a quoted field"}}},
-};
-
-class CsvColumnTest : public testing::TestWithParam<CsvCase> {};
-
-TEST_P(CsvColumnTest, Takes) {
-    CsvColumn column(GetParam().column);
-    for (const CsvLine& line : GetParam().lines) {
-        const FieldResult result = column.Take(line.line);
-        EXPECT_EQ(result.field, line.field) << line.line;
-        EXPECT_EQ(result.error, line.error) << line.line;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Lists, CsvColumnTest, testing::ValuesIn(kCsvCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(NamePattern, RefusesPatternsThatLeaveTheFolderOrNameNothing) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"", "--name must not be empty"},
         {"../x", "--name must not contain '/': the files go into the -d folder"},
         {"a/{code}", "--name must not contain '/': the files go into the -d folder"},
-        {"x\0{code}"sv, "--name must not contain a NUL character"},
+        {"x\0{code}"sv, "--name must not contain a control character"},
+        {"\x1B]0;{code}\x07", "--name must not contain a control character"},
         {"{cod}", "--name: unknown placeholder '{cod}'; use {code} and {line}"},
         {"{code", "--name: unknown placeholder '{code'; use {code} and {line}"},
         {"label", "--name must contain {code} or {line}, or every file would get the same name"},
@@ -125,14 +63,43 @@ TEST(NamePattern, NamesFilesFromCodeAndLine) {
         {"{code}", "..", 3, "", std::nullopt},
         {"{code}", "a/b", 3, ".png", std::nullopt},
         {"{code}", "", 3, "", std::nullopt},
+        // Control characters in a name (a Full ASCII code) would show as something else.
+        {"{code}",
+         "a\x01"
+         "b",
+         3, ".bmp", std::nullopt},
+        {"{code}", "\x1B]0;X\x07", 3, ".bmp", std::nullopt},
+        {"{code}", "A\x7F", 3, ".bmp", std::nullopt},
+        {"{code}", "A\rB", 3, ".bmp", std::nullopt},
+        // At most 255 bytes, the extension counted; UTF-8 counted in bytes.
+        {"{code}", std::string_view(kLongCode).substr(0, 251), 3, ".bmp",
+         std::string(251, '7') + ".bmp"},
+        {"{code}", std::string_view(kLongCode).substr(0, 252), 3, ".bmp", std::nullopt},
     };
     for (const Case& c : cases) {
         const NamePattern::Parsed parsed = NamePattern::Parse(c.pattern);
         ASSERT_TRUE(parsed.pattern) << parsed.error;
-        const FieldResult name = parsed.pattern->FileName(c.code, c.line, c.extension);
+        const FieldResult name = parsed.pattern->FileName(c.code, c.line, c.extension, 255);
         EXPECT_EQ(name.field, c.name) << c.pattern << " " << c.code;
         EXPECT_EQ(name.error.empty(), c.name.has_value()) << name.error;
     }
+}
+
+TEST(NamePattern, SaysWhyANameIsRefused) {
+    const NamePattern::Parsed parsed = NamePattern::Parse(kDefaultNamePattern);
+    ASSERT_TRUE(parsed.pattern);
+    EXPECT_EQ(parsed.pattern
+                  ->FileName("a\x01"
+                             "b",
+                             1, ".bmp", 255)
+                  .error,
+              "the name \"a\x01"
+              "b.bmp\" holds a control character");
+    // The start of a long name, cut before a whole character: \u00E9 is two bytes.
+    const std::string code = std::string(39, 'A') + "\u00E9" + std::string(300, 'B');
+    EXPECT_EQ(parsed.pattern->FileName(code, 1, ".bmp", 255).error,
+              "the name \"" + std::string(39, 'A') +
+                  "...\" is 345 bytes long, longer than the 255 a file name may have");
 }
 
 TEST(DuplicateCodes, AnswersTheLineWhereTheCodeCameFirst) {

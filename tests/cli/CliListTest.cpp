@@ -44,17 +44,8 @@ TEST_P(CliListTest, WritesTheGoodLinesAndReportsTheOthers) {
 }
 
 const std::string kBom = "\xEF\xBB\xBF";
-
-// Text as UTF-16 with its byte-order mark, as spreadsheets save "Unicode text".
-std::string Utf16(std::u16string_view text, bool bigEndian = false) {
-    std::string bytes;
-    for (const char16_t unit : u"\uFEFF" + std::u16string(text)) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
+const std::string kNoUtf16 =
+    "the line is not UTF-16 text (a surrogate without its pair, or an odd byte at the end)";
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, CliListTest,
@@ -168,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {},
                  {{"12.bmp", "12"}, {"34.bmp", "34"}}},
-        // What is not a digit is refused as in UTF-8: an accented letter (C3 89), a
-        // surrogate without its pair and a last odd byte (the replacement character).
+        // What is not a digit is refused as in UTF-8: an accented letter (C3 89); what is
+        // no UTF-16, a surrogate without its pair and a last odd byte, is a bad line too.
         ListCase{"Utf16BadCharacters",
                  Utf16(u"1\n\u00C92\n\xD800"
                        u"3\n4\n5") +
@@ -177,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1,
                  {"list.txt:2: invalid character '\\xC3' at position 1: a code holds digits only",
-                  "list.txt:3: invalid character '\\xEF' at position 1: a code holds digits only",
-                  "list.txt:5: invalid character '\\xEF' at position 2: a code holds digits only"},
+                  "list.txt:3: " + kNoUtf16, "list.txt:5: " + kNoUtf16},
                  {{"1.bmp", "1"}, {"4.bmp", "4"}}},
         ListCase{"BadLinesInLineOrder",
                  "7\nx\n7\n12a\n" + std::string(19, '9') + "\n",

@@ -242,10 +242,17 @@ TEST_F(CliTest, LowerCaseIsTakenAsCapitalsWithANoteOncePerRun) {
     std::ofstream(folder / "list.txt") << "it-1\nbin 4\nA-3\nit-1\nIT-1\n";
     r = Run({"--style", "standard", "-f", "svg", "-b", "list.txt", "-d", "out"});
     EXPECT_EQ(r.exitCode, 1);
+    // In a list, the note names the line; on the first line, a header is the likely cause.
+    const std::string note = kLowerCaseNote.substr(std::string("orvane-cli: ").size());
     EXPECT_EQ(Lines(r.err),
-              (std::vector<std::string>{kLowerCaseNote, "list.txt:4: duplicate of line 1",
-                                        "list.txt:5: duplicate of line 1"}));
+              (std::vector<std::string>{
+                  "list.txt:1: " + note + "; if this line is a header, --skip-header skips it",
+                  "list.txt:4: duplicate of line 1", "list.txt:5: duplicate of line 1"}));
     EXPECT_THAT(NamesIn(folder / "out"), testing::ElementsAre("A-3.svg", "BIN 4.svg", "IT-1.svg"));
+    std::ofstream(folder / "later.txt") << "\nIT-2\nbin 5\nbin 6\n";
+    r = Run({"--style", "standard", "-f", "svg", "-b", "later.txt", "-d", "later"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Lines(r.err), std::vector<std::string>{"later.txt:3: " + note});
 
     r = Run({"--style", "standard", "-q", "-f", "svg", "-b", "list.txt", "-d", "quiet"});
     EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"list.txt:4: duplicate of line 1",

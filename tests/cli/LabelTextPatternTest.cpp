@@ -1,5 +1,5 @@
-// --text's lines: their fields, braces and the running number, filled in from a list's line
-// as --column reads it.
+// --text's lines: their fields, braces and the running number, filled in from the cells of
+// a list's record.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,8 +15,8 @@ namespace {
 struct FillCase {
     const char* name;
     const char* pattern;
-    const char* line; // of the list, its code IT-7 and its number 12
-    std::string text; // filled in; empty when refused
+    std::vector<std::string> cells; // of the list's record, its code IT-7 and its line 12
+    std::string text;               // filled in; empty when refused
     std::vector<std::size_t> numberAt;
     std::string error;
 };
@@ -24,29 +24,21 @@ struct FillCase {
 void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 const FillCase kFills[] = {
-    {"Literal", "Property of ACME IT", "IT-7;Ann", "Property of ACME IT", {}, ""},
-    {"Fields", "{2} in {3}", "IT-7;Ann;B.2", "Ann in B.2", {}, ""},
-    {"FieldTwice", "{2}/{2}", "IT-7;Ann", "Ann/Ann", {}, ""},
-    {"CodeAndLine", "{code} (line {line})", "it-7", "IT-7 (line 12)", {}, ""},
+    {"Literal", "Property of ACME IT", {"IT-7", "Ann"}, "Property of ACME IT", {}, ""},
+    {"Fields", "{2} in {3}", {"IT-7", "Ann", "B.2"}, "Ann in B.2", {}, ""},
+    {"FieldTwice", "{2}/{2}", {"IT-7", "Ann"}, "Ann/Ann", {}, ""},
+    {"CodeAndLine", "{code} (line {line})", {"it-7"}, "IT-7 (line 12)", {}, ""},
     // {n} is left for the label: where it goes in the text.
-    {"RunningNumber", "Box {n} of {n}", "IT-7", "Box  of ", {4, 8}, ""},
-    {"Braces", "{{{2}}} }}{{", "IT-7;Ann", "{Ann} }{", {}, ""},
-    {"QuotedField", "{2}", "IT-7;\"Smith; J. \"\"Jr\"\"\"", "Smith; J. \"Jr\"", {}, ""},
-    {"BlanksAroundAField", "[{2}]", "IT-7;  Ann  ", "[Ann]", {}, ""},
-    {"EmptyField", "[{2}]", "IT-7;;x", "[]", {}, ""},
-    {"MissingField", "{3}", "IT-7;Ann", "", {}, "has 2 fields, no field 3 for --text"},
+    {"RunningNumber", "Box {n} of {n}", {"IT-7"}, "Box  of ", {4, 8}, ""},
+    {"Braces", "{{{2}}} }}{{", {"IT-7", "Ann"}, "{Ann} }{", {}, ""},
+    {"EmptyField", "[{2}]", {"IT-7", "", "x"}, "[]", {}, ""},
+    {"MissingField", "{3}", {"IT-7", "Ann"}, "", {}, "no field 3 for --text"},
     {"NotUtf8",
      "{2}",
-     "IT-7;Jos\xE9",
+     {"IT-7", "Jos\xE9"},
      "",
      {},
      "field 2 is not UTF-8 text (save the list as UTF-8)"},
-    {"UnclosedQuote",
-     "{2}",
-     "IT-7;\"Ann",
-     "",
-     {},
-     "a quoted field has no closing quote for --text"},
 };
 
 class TextPatternFillTest : public testing::TestWithParam<FillCase> {};
@@ -55,10 +47,14 @@ TEST_P(TextPatternFillTest, FilledFromTheLine) {
     const FillCase& c = GetParam();
     const TextPattern::Parsed parsed = TextPattern::Parse(c.pattern);
     ASSERT_TRUE(parsed.pattern) << parsed.error;
-    CsvColumn fields(1);
+    const auto cell = [&c](int n) -> FieldResult {
+        if (static_cast<std::size_t>(n) > c.cells.size()) {
+            return {std::nullopt, "no field " + std::to_string(n)};
+        }
+        return {c.cells[static_cast<std::size_t>(n) - 1], {}};
+    };
     std::string error;
-    const std::optional<LabelLine> line = parsed.pattern->Fill(
-        "IT-7", 12, [&](int n) { return fields.Field(c.line, n); }, error);
+    const std::optional<LabelLine> line = parsed.pattern->Fill("IT-7", 12, cell, error);
     if (c.error.empty()) {
         ASSERT_TRUE(line) << error;
         EXPECT_EQ(line->text, c.text);
@@ -89,16 +85,6 @@ TEST(TextPattern, WhatItTakesOfTheListLine) {
         EXPECT_EQ(parsed.pattern->TakesListLine(), p.takesListLine) << p.pattern;
         EXPECT_EQ(parsed.pattern->LiteralText(), p.literal) << p.pattern;
     }
-}
-
-// The fields of one line as --column reads it: the first line with a separator decides it
-// for the list, and every field of a line comes from the same reading.
-TEST(CsvColumn, AnyFieldOfALine) {
-    CsvColumn column(1);
-    EXPECT_EQ(column.Field("IT-7;Ann, Bo ;B.2", 2).field, "Ann, Bo");
-    EXPECT_EQ(column.Take("IT-8;Cy;C").field, "IT-8");
-    EXPECT_EQ(column.Field("IT-8,x;Cy;C", 3).field, "C") << "semicolons decided";
-    EXPECT_EQ(column.Field("IT-9", 2).error, "has 1 field, no field 2");
 }
 
 } // namespace

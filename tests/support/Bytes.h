@@ -14,5 +14,8 @@ Bytes AsBytes(std::string_view text);
 Bytes ReadBytes(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 
+// Text as UTF-16 with its byte-order mark, as spreadsheets save "Unicode text".
+std::string Utf16(std::u16string_view text, bool bigEndian = false);
+
 // Creates or empties the file and writes bytes into it.
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
