@@ -343,6 +343,25 @@ TEST_F(PrintedPageTest, ASymbolWiderThanThePageIsRefusedAndNothingPrinted) {
     EXPECT_EQ(NewOutputs(PrivateCups::kZebra203).size(), 1u);
 }
 
+// An instance of the 300 dpi queue set to 203 dpi in the user's lpoptions: the labels are
+// laid at 203 dpi and the job asks for it, so that they print dot for dot there; without
+// the request the queue's own 300 dpi would stretch every bar by a part of a dot.
+TEST_F(PrintedPageTest, AnInstanceOfAnotherResolutionPrintsAtIt) {
+    TempFolder home;
+    std::filesystem::create_directory(home / ".cups");
+    std::ofstream(home / ".cups/lpoptions") << "Dest Zebra300/r203 Resolution=203dpi\n";
+    const ProcessResult made =
+        RunProcess({"env", "HOME=" + home.Path().string(), ORVANE_CLI, "-q", "--media", "50x25mm",
+                    "-p", "--printer", "Zebra300/r203", "IT-42"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::vector<std::string> outputs = NewOutputs(PrivateCups::kZebra300);
+    ASSERT_EQ(outputs.size(), 1u);
+    const std::vector<ZplLabel> printed = DecodeZplFile(outputs[0]);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].dots.Width(), 400) << "50 mm at 203 dpi";
+    ExpectCodeInWholeDots(printed[0].dots, "IT-42", Style::Standard, folder / "label.png");
+}
+
 // The driverless roll printer says no default medium through CUPS, but takes one size: a
 // page of -p is that roll's, 50 x 25 mm in its dots, not a sheet of paper, and the line on
 // standard error names the queue, the job, the medium and the resolution.
