@@ -85,34 +85,6 @@ bool LabelsCarryText(const CliOptions& options) {
     return !options.labels->text.empty() || HasText(options);
 }
 
-// The CUPS queue to print on: --printer, else LPDEST, else PRINTER (unless it is "lp", the
-// name of old systems' default), as CUPS's own lp does; empty for the default printer.
-std::string PrinterQueue(const CliOptions& options) {
-    if (!options.printer.empty()) {
-        return options.printer;
-    }
-    if (const char* lpdest = std::getenv("LPDEST"); lpdest != nullptr && *lpdest != '\0') {
-        return lpdest;
-    }
-    if (const char* printer = std::getenv("PRINTER");
-        printer != nullptr && *printer != '\0' && std::string(printer) != "lp") {
-        return printer;
-    }
-    return {};
-}
-
-// Tells why a print failed, in the words every print uses; a printer asked for by name
-// that is not there is named.
-PrintFailureReport ReportTo(const std::string& queue) {
-    return [queue](PrintFailure failure) {
-        if (failure == PrintFailure::NoPrinter && !queue.empty()) {
-            Complain("no printer queue \"" + queue + "\" (lpstat -p lists them)");
-            return;
-        }
-        Complain(PrintMessageOf(failure).text);
-    };
-}
-
 // Why a file or cairo failed a step, when one did; the message, or empty.
 std::string FailureText(std::exception_ptr failure, const std::string& path) {
     if (!failure) {
@@ -128,6 +100,58 @@ std::string FailureText(std::exception_ptr failure, const std::string& path) {
         return "Insufficient Memory!";
     } catch (const std::exception& error) {
         return error.what();
+    }
+}
+
+// The queue a print was asked for by name, for a message: --printer, else LPDEST, else
+// PRINTER (unless it is "lp"), as CUPS's lp takes them; empty for the default printer.
+std::string QueueAskedFor(const CliOptions& options) {
+    if (!options.printer.empty()) {
+        return options.printer;
+    }
+    if (const char* lpdest = std::getenv("LPDEST"); lpdest != nullptr && *lpdest != '\0') {
+        return lpdest;
+    }
+    if (const char* printer = std::getenv("PRINTER");
+        printer != nullptr && *printer != '\0' && std::string(printer) != "lp") {
+        return printer;
+    }
+    return {};
+}
+
+// Tells why a print on `printer` failed: what the printer found out where it knows more
+// (the print server out of reach, the queue's media, how the job came out, the spool
+// file), else the words every print uses; a queue asked for by name that is not there is
+// named.
+PrintFailureReport ReportTo(const CupsPrinterDevice& printer, const CliOptions& options) {
+    return [&printer, queue = QueueAskedFor(options)](PrintFailure failure) {
+        if (!printer.Problem().empty()) {
+            Complain(printer.Problem());
+        } else if (failure == PrintFailure::NoPrinter && !queue.empty()) {
+            Complain("no printer queue \"" + queue + "\" (lpstat -p lists them)");
+        } else {
+            Complain(PrintMessageOf(failure).text);
+        }
+    };
+}
+
+// The exit status of a print that did not print on `printer`, after its report: 2 when
+// the queue has no medium for it (nothing was sent), else 1. Says why cairo failed a step,
+// when it did.
+int PrintFailed(const CupsPrinterDevice& printer) {
+    if (printer.Found() == CupsPrinterDevice::Lookup::NoMedium) {
+        return kExitUsage;
+    }
+    if (const std::string why = FailureText(printer.Failure(), "the print job"); !why.empty()) {
+        Complain(why);
+    }
+    return kExitFailure;
+}
+
+// Says, unless quiet, where the job printed.
+void TellPrinted(const CupsPrinterDevice& printer, const CliOptions& options) {
+    if (!options.quiet) {
+        Complain("printed " + printer.Printed());
     }
 }
 
@@ -243,7 +267,6 @@ int MakeLabels(const LabelList& list, const CliOptions& options, TextRasterizer&
     const LabelRequest request = RequestOf(labels, list);
     CutNotes cutNotes(list, options);
     const LabelTexts lines(list.texts, labels.text.size(), measure, cutNotes.Report());
-    const std::string queue = PrinterQueue(options);
     LabelProduct product;
     std::optional<LabelPlan> filePlan;
     std::optional<LabelPlan> printPlan;
@@ -257,10 +280,11 @@ int MakeLabels(const LabelList& list, const CliOptions& options, TextRasterizer&
             // Planned on the layout first, so that a request that cannot be met is said
             // before the printer is asked for.
             PlanLabels(product, barcodes, request);
-            printer.emplace(queue, CupsPrinterDevice::Page{product.pageWidth, product.pageHeight});
+            printer.emplace(options.printer,
+                            CupsPrinterDevice::Page{product.pageWidth, product.pageHeight});
             if (!printer->QueryDefaultPrinter()) {
-                ReportTo(queue)(PrintFailure::NoPrinter);
-                return kExitFailure;
+                ReportTo(*printer, options)(PrintFailure::NoPrinter);
+                return PrintFailed(*printer);
             }
             if (!printer->Note().empty() && !options.quiet) {
                 Complain("note: " + printer->Note());
@@ -295,13 +319,11 @@ int MakeLabels(const LabelList& list, const CliOptions& options, TextRasterizer&
     }
     if (printPlan) {
         NoteFineBars(printPlan->fit, "on " + printer->QueueName() + ",", options);
-        if (!PrintLabelPages(*printer, barcodes, *printPlan, ReportTo(queue), &text, &lines)) {
-            if (const std::string why = FailureText(printer->Failure(), "the print job");
-                !why.empty()) {
-                Complain(why);
-            }
-            return kExitFailure;
+        if (!PrintLabelPages(*printer, barcodes, *printPlan, ReportTo(*printer, options), &text,
+                             &lines)) {
+            return PrintFailed(*printer);
         }
+        TellPrinted(*printer, options);
     }
     return kExitSuccess;
 }
@@ -337,18 +359,18 @@ std::string TooWideForThePage(const std::vector<StandardSymbol>& symbols,
 
 int PrintCodePages(const std::vector<std::string>& codes, const CliOptions& options,
                    TextRasterizer& text) {
-    const std::string queue = PrinterQueue(options);
     if (HasText(options)) {
         CheckTextFont(); // before anything is printed
     }
-    CupsPrinterDevice printer(queue, std::nullopt);
+    CupsPrinterDevice printer(options.printer, std::nullopt);
     const bool found = printer.QueryDefaultPrinter();
     if (found && !printer.Note().empty() && !options.quiet) {
         Complain("note: " + printer.Note());
     }
     bool printed = false;
     if (options.style == BarcodeStyle::Glyphs) {
-        printed = PrintBarcodePages(SymbolsOf(codes, options.asterisk), printer, ReportTo(queue));
+        printed = PrintBarcodePages(SymbolsOf(codes, options.asterisk), printer,
+                                    ReportTo(printer, options));
     } else {
         const std::vector<StandardSymbol> symbols = StandardSymbolsOf(codes, options.standard);
         if (found) {
@@ -359,15 +381,14 @@ int PrintCodePages(const std::vector<std::string>& codes, const CliOptions& opti
                 return kExitUsage;
             }
         }
-        printed = PrintStandardPages(symbols, options.look, printer, &text, ReportTo(queue));
+        printed =
+            PrintStandardPages(symbols, options.look, printer, &text, ReportTo(printer, options));
     }
-    if (printed) {
-        return kExitSuccess;
+    if (!printed) {
+        return PrintFailed(printer);
     }
-    if (const std::string why = FailureText(printer.Failure(), "the print job"); !why.empty()) {
-        Complain(why);
-    }
-    return kExitFailure;
+    TellPrinted(printer, options);
+    return kExitSuccess;
 }
 
 int ListProducts(const CliOptions& options) {

@@ -2,11 +2,13 @@
 
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -15,14 +17,41 @@ namespace {
 // so that the deadline rather than libcups' own timeouts (a minute per read) ends them.
 constexpr std::chrono::milliseconds kSlice{250};
 
-std::string PrinterUri(const std::string& queue) {
+// The server for a message: a socket's path, else host and port.
+std::string ServerName() {
+    const std::string server = cupsServer();
+    return server.starts_with('/') ? server : server + ":" + std::to_string(ippPort());
+}
+
+// Why a connection to the server failed where libcups only says that it did: a local
+// socket is tried once more here, which takes no time, for the system's own reason.
+std::string ConnectFailure(int error) {
+    const std::string server = cupsServer();
+    if (server.starts_with('/')) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (server.size() < sizeof address.sun_path) {
+            server.copy(address.sun_path, server.size());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd >= 0) {
+                const int connected =
+                    ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+                error = connected == 0 ? error : errno;
+                ::close(fd);
+            }
+        }
+    }
+    return error != 0 ? std::strerror(error) : "no answer";
+}
+
+} // namespace
+
+std::string BoundedCupsConnection::PrinterUri(const std::string& queue) {
     std::array<char, HTTP_MAX_URI> uri{};
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
                      "localhost", ippPort(), "/printers/%s", queue.c_str());
     return uri.data();
 }
-
-} // namespace
 
 std::chrono::milliseconds PrintSystemPatience() {
     if (const char* text = std::getenv("ORVANE_PRINT_TIMEOUT"); text != nullptr) {
@@ -44,12 +73,19 @@ BoundedCupsConnection::BoundedCupsConnection() : m_patience(PrintSystemPatience(
     m_http =
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
     if (m_http == nullptr) {
+        m_unreachable =
+            "cannot reach the print server (" + ServerName() + "): " + cupsLastErrorString();
         return;
     }
     httpSetTimeout(m_http, std::chrono::duration<double>(kSlice).count(), &KeepWaiting, this);
     m_watchdog = std::thread(&BoundedCupsConnection::Watch, this);
     const Wait connecting(*this);
     if (httpReconnect2(m_http, static_cast<int>(m_patience.count()), nullptr) != 0) {
+        const int error = httpError(m_http);
+        m_unreachable =
+            "cannot reach the print server (" + ServerName() + "): " +
+            (TimedOut() ? "no answer within " + std::to_string(m_patience.count() / 1000) + " s"
+                        : ConnectFailure(error));
         httpClose(m_http);
         m_http = nullptr;
     }
@@ -155,20 +191,42 @@ int BoundedCupsConnection::PrintFile(const std::string& queue, const std::string
     return job;
 }
 
+cups_dest_t* BoundedCupsConnection::Destination(const std::string& name) {
+    if (m_http == nullptr) {
+        return nullptr;
+    }
+    const std::size_t slash = name.find('/');
+    const std::string queue = name.substr(0, slash);
+    const std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
+    const Wait waiting(*this);
+    return cupsGetNamedDest(m_http, queue.empty() ? nullptr : queue.c_str(),
+                            instance.empty() ? nullptr : instance.c_str());
+}
+
 ipp_t* BoundedCupsConnection::PrinterAttributes(const std::string& queue) {
     if (m_http == nullptr) {
         return nullptr;
     }
-    ipp_t* request = nullptr;
-    if (queue.empty()) {
-        request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
-    } else {
-        request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     PrinterUri(queue).c_str());
-    }
-    static const char* const kWanted[] = {"printer-name", "printer-resolution-default",
-                                          "media-default", "media-col-default"};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 PrinterUri(queue).c_str());
+    static const char* const kWanted[] = {"printer-name",
+                                          "printer-resolution-default",
+                                          "printer-resolution-supported",
+                                          "media-default",
+                                          "media-col-default",
+                                          "media-ready",
+                                          "media-col-ready",
+                                          "media-supported",
+                                          "media-size-supported",
+                                          "media-left-margin-supported",
+                                          "media-top-margin-supported",
+                                          "media-right-margin-supported",
+                                          "media-bottom-margin-supported",
+                                          "printer-is-accepting-jobs",
+                                          "printer-state",
+                                          "printer-state-message",
+                                          "printer-state-reasons"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(kWanted)), nullptr, kWanted);
     const Wait waiting(*this);

@@ -46,6 +46,13 @@ public:
     // Null when the server could not be reached; libcups' calls on it go inside a Wait.
     http_t* Http() const { return m_http; }
 
+    // When the server could not be reached: "cannot reach the print server (SERVER):
+    // reason"; empty otherwise.
+    const std::string& Unreachable() const { return m_unreachable; }
+
+    // The URI of a queue of the server, for requests about it.
+    static std::string PrinterUri(const std::string& queue);
+
     // Whether a wait was cut short: the server did not answer in time.
     bool TimedOut() const;
 
@@ -58,8 +65,15 @@ public:
     int PrintFile(const std::string& queue, const std::string& path, const std::string& title,
                   int numOptions, cups_option_t* options);
 
-    // The attributes of the queue `queue`, or of the default printer when it is empty; null
-    // when there is no such printer or the server did not answer. The caller deletes them.
+    // The destination that `name` names as lp takes it: "QUEUE" or "QUEUE/INSTANCE", or,
+    // when it is empty, the user's default (LPDEST, PRINTER, the lpoptions files, else the
+    // server's default printer), with the options that lpoptions gives it. Null when there
+    // is none or the server did not answer. The caller frees it (cupsFreeDests).
+    cups_dest_t* Destination(const std::string& name);
+
+    // The attributes of the queue `queue` that printing on it needs: its name, resolution,
+    // media, state and whether it takes jobs; null when there is no such printer or the
+    // server did not answer. The caller deletes them.
     ipp_t* PrinterAttributes(const std::string& queue);
 
     // The text of the queue's PPD file; empty when it has none or it could not be had.
@@ -81,4 +95,5 @@ private:
     bool m_closing = false;
     std::thread m_watchdog;
     http_t* m_http = nullptr; // null when the server could not be reached
+    std::string m_unreachable;
 };

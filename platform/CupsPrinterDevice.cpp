@@ -5,31 +5,40 @@
 #include <utility>
 
 #include "BoundedCupsConnection.h"
+#include "CupsJobOutcome.h"
+#include "CupsQueueMedia.h"
 #include "SpoolFile.h"
+#include "output/files/FileError.h"
 #include "output/images/Units.h"
-#include "output/labels/LabelLength.h"
 
 namespace {
 
-// An IPP collection member's integer; `fallback` when missing.
-int MemberInteger(ipp_t* collection, const char* name, int fallback) {
-    ipp_attribute_t* member = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
-    return member != nullptr ? ippGetInteger(member, 0) : fallback;
-}
-
-// The resolution across of IPP's printer-resolution-default, in dots per inch; 0 when
-// the printer does not say.
-int IppResolution(ipp_t* attributes) {
-    ipp_attribute_t* resolution =
-        ippFindAttribute(attributes, "printer-resolution-default", IPP_TAG_RESOLUTION);
-    if (resolution == nullptr) {
-        return 0;
-    }
-    ipp_res_t units = IPP_RES_PER_INCH;
-    int down = 0;
-    const int across = ippGetResolution(resolution, 0, &down, &units);
+// Dots per inch of a resolution in dots per inch or per centimetre.
+int DotsPerInch(int across, ipp_res_t units) {
     return units == IPP_RES_PER_CM ? static_cast<int>(std::lround(across * kMmPerInch / 10))
                                    : across;
+}
+
+// Dots per inch of a resolution option's value: "203dpi", "300x600dpi", "118dpcm"; 0 when
+// it is none.
+int ParseResolution(const char* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    std::istringstream in(text);
+    int across = 0;
+    if (!(in >> across) || across <= 0) {
+        return 0;
+    }
+    std::string rest;
+    in >> rest;
+    if (!rest.empty() && rest[0] == 'x') {
+        rest = rest.substr(rest.find_first_not_of("x0123456789"));
+    }
+    if (rest == "dpi") {
+        return across;
+    }
+    return rest == "dpcm" ? DotsPerInch(across, IPP_RES_PER_CM) : 0;
 }
 
 // The resolution across of a PPD's "*DefaultResolution: 203dpi" (or "300x600dpi"); 0
@@ -49,83 +58,176 @@ int PpdResolution(const std::string& ppd) {
     return 0;
 }
 
-// The media option for a page of that size: its PWG name where it is a standard size,
-// else a size of its own.
-std::string MediaFor(double widthMm, double heightMm) {
-    const pwg_media_t* standard = pwgMediaForSize(static_cast<int>(std::lround(widthMm * 100)),
-                                                  static_cast<int>(std::lround(heightMm * 100)));
-    if (standard != nullptr && standard->pwg != nullptr &&
-        std::string_view(standard->pwg).rfind("custom_", 0) != 0) {
-        return standard->pwg;
+// Whether a PPD has an option of that keyword ("*OpenUI *Resolution").
+bool PpdHasOption(const std::string& ppd, const std::string& keyword) {
+    return ppd.find("*OpenUI *" + keyword + ":") != std::string::npos ||
+           ppd.find("*OpenUI *" + keyword + "/") != std::string::npos;
+}
+
+// The text of the value of printer-resolution-supported that is `dpi` dots per inch, as
+// the queue writes it ("203dpi", "80dpcm"); empty when it has none.
+std::string SupportedResolution(ipp_t* attributes, int dpi) {
+    ipp_attribute_t* supported =
+        ippFindAttribute(attributes, "printer-resolution-supported", IPP_TAG_RESOLUTION);
+    for (int i = 0; supported != nullptr && i < ippGetCount(supported); ++i) {
+        int down = 0;
+        ipp_res_t units = IPP_RES_PER_INCH;
+        const int across = ippGetResolution(supported, i, &down, &units);
+        if (DotsPerInch(across, units) == dpi) {
+            return std::to_string(across) + (units == IPP_RES_PER_CM ? "dpcm" : "dpi");
+        }
     }
-    return "Custom." + FormatMm(widthMm) + "x" + FormatMm(heightMm) + "mm";
+    return {};
+}
+
+std::string StringOf(ipp_t* attributes, const char* name) {
+    ipp_attribute_t* attribute = ippFindAttribute(attributes, name, IPP_TAG_ZERO);
+    const char* text = attribute != nullptr ? ippGetString(attribute, 0, nullptr) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+std::string SizeText(double widthMm, double heightMm) {
+    return FormatMm(widthMm) + "x" + FormatMm(heightMm) + "mm";
 }
 
 } // namespace
 
-CupsPrinterDevice::CupsPrinterDevice(std::string queue, std::optional<Page> page)
-    : m_queue(std::move(queue)), m_page(page) {}
+CupsPrinterDevice::CupsPrinterDevice(std::string destination, std::optional<Page> page)
+    : m_destination(std::move(destination)), m_queue(m_destination), m_page(page) {}
 
 CupsPrinterDevice::~CupsPrinterDevice() = default;
 
 bool CupsPrinterDevice::QueryDefaultPrinter() {
-    if (m_found) {
-        return *m_found;
+    if (!m_found) {
+        m_found = Look();
     }
-    m_found = false;
+    return *m_found;
+}
+
+bool CupsPrinterDevice::Look() {
     m_connection = std::make_unique<BoundedCupsConnection>();
-    ipp_t* attributes = m_connection->PrinterAttributes(m_queue);
-    if (attributes == nullptr) {
+    if (m_connection->Http() == nullptr) {
+        m_lookup = Lookup::NoServer;
+        m_problem = m_connection->Unreachable();
         return false;
     }
-    if (ipp_attribute_t* name = ippFindAttribute(attributes, "printer-name", IPP_TAG_NAME)) {
-        m_queue = ippGetString(name, 0, nullptr);
+    cups_dest_t* dest = m_connection->Destination(m_destination);
+    if (dest == nullptr) {
+        return false;
     }
+    m_queue = dest->name;
+    ipp_t* attributes = m_connection->PrinterAttributes(m_queue);
+    if (attributes == nullptr) {
+        cupsFreeDests(1, dest);
+        return false;
+    }
+    if (dest->instance != nullptr) {
+        m_queue += "/" + std::string(dest->instance);
+    }
+    m_acceptingJobs = ippGetBoolean(
+        ippFindAttribute(attributes, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0);
+    m_stateMessage = StringOf(attributes, "printer-state-message");
+    const std::string ppd = m_connection->Ppd(dest->name);
+    ChooseResolution(attributes, ppd, *dest);
+    const bool medium = ChooseMedium(attributes, !ppd.empty(), *dest);
+    ippDelete(attributes);
+    cupsFreeDests(1, dest);
+    m_lookup = medium ? Lookup::Found : Lookup::NoMedium;
+    return medium;
+}
 
-    m_dpi = IppResolution(attributes);
+void CupsPrinterDevice::ChooseResolution(ipp_t* attributes, const std::string& ppd,
+                                         const cups_dest_t& dest) {
+    // What the destination's options ask (lpoptions, for the queue or an instance of it),
+    // else the queue's default, else its PPD's.
+    m_dpi = ParseResolution(cupsGetOption("printer-resolution", dest.num_options, dest.options));
     if (m_dpi <= 0) {
-        m_dpi = PpdResolution(m_connection->Ppd(m_queue));
+        m_dpi = ParseResolution(cupsGetOption("Resolution", dest.num_options, dest.options));
+    }
+    if (m_dpi <= 0) {
+        if (ipp_attribute_t* resolution =
+                ippFindAttribute(attributes, "printer-resolution-default", IPP_TAG_RESOLUTION)) {
+            int down = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            const int across = ippGetResolution(resolution, 0, &down, &units);
+            m_dpi = DotsPerInch(across, units);
+        }
+    }
+    if (m_dpi <= 0) {
+        m_dpi = PpdResolution(ppd);
     }
     if (m_dpi <= 0) {
         m_dpi = kAssumedDpi;
         m_note = "the printer " + m_queue + " does not say its resolution: printing for " +
                  std::to_string(kAssumedDpi) + " dpi";
     }
+    // The job asks for the resolution its pages are laid at, in each form the queue takes.
+    if (const std::string supported = SupportedResolution(attributes, m_dpi); !supported.empty()) {
+        m_options.emplace_back("printer-resolution", supported);
+    }
+    if (PpdHasOption(ppd, "Resolution")) {
+        m_options.emplace_back("Resolution", std::to_string(m_dpi) + "dpi");
+    }
+}
 
+bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_dest_t& dest) {
+    const CupsQueueMedia media(attributes);
+    // The page as it is drawn, at its size, with no scaling to fit another.
+    m_options.emplace_back("print-scaling", "none");
     if (m_page) {
+        const int width = static_cast<int>(std::lround(m_page->widthMm * 100));
+        const int length = static_cast<int>(std::lround(m_page->heightMm * 100));
         m_dotPage = {m_page->widthMm, m_page->heightMm, 0, 0};
         m_printableWidthDots = static_cast<long>(std::floor(MmToDots(m_page->widthMm, m_dpi)));
-        m_media = MediaFor(m_page->widthMm, m_page->heightMm);
-        m_pageSize = "Custom." + FormatMm(m_page->widthMm * kPointsPerMm, 3) + "x" +
-                     FormatMm(PdfDotPrinter::PageHeightPoints(m_page->heightMm), 0);
-    } else {
-        // The default page and its margins, in hundredths of a millimetre.
-        ipp_attribute_t* media =
-            ippFindAttribute(attributes, "media-col-default", IPP_TAG_BEGIN_COLLECTION);
-        ipp_t* col = media != nullptr ? ippGetCollection(media, 0) : nullptr;
-        ipp_attribute_t* size = col != nullptr
-                                    ? ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION)
-                                    : nullptr;
-        ipp_t* dimensions = size != nullptr ? ippGetCollection(size, 0) : nullptr;
-        // A4 where the printer names no page at all.
-        const double width = MemberInteger(dimensions, "x-dimension", 21000) / 100.0;
-        const double height = MemberInteger(dimensions, "y-dimension", 29700) / 100.0;
-        const auto marginDots = [&](const char* name) {
-            return static_cast<long>(
-                std::ceil(MmToDots(MemberInteger(col, name, 0) / 100.0, m_dpi) - 1e-9));
-        };
-        m_dotPage = {width, height, marginDots("media-left-margin"),
-                     marginDots("media-top-margin")};
-        m_printableWidthDots = static_cast<long>(std::floor(MmToDots(width, m_dpi))) -
-                               m_dotPage.originX - marginDots("media-right-margin");
-        ipp_attribute_t* keyword = ippFindAttribute(attributes, "media-default", IPP_TAG_ZERO);
-        m_media = keyword != nullptr ? ippGetString(keyword, 0, nullptr) : "";
-        if (m_media.empty()) {
-            m_media = MediaFor(width, height);
+        if (const auto named = media.Named(width, length)) {
+            // A medium of the queue's own: asked for by its name alone, so that a printer
+            // that checks its media finds it.
+            m_options.emplace_back("media", named->name);
+            m_mediumText = named->name;
+        } else if (media.TakesCustom(width, length)) {
+            // A custom size. A PPD queue takes it as a PageSize, at the page's height in
+            // whole points as it is drawn; the others as a custom media size.
+            if (hasPpd) {
+                m_options.emplace_back(
+                    "PageSize", "Custom." + FormatMm(m_page->widthMm * kPointsPerMm, 3) + "x" +
+                                    FormatMm(PdfDotPrinter::PageHeightPoints(m_page->heightMm), 0));
+            } else {
+                m_options.emplace_back("media",
+                                       "Custom." + SizeText(m_page->widthMm, m_page->heightMm));
+            }
+            m_mediumText = "custom " + SizeText(m_page->widthMm, m_page->heightMm);
+        } else {
+            m_problem = m_queue + " has no medium of " +
+                        SizeText(m_page->widthMm, m_page->heightMm) + ": it takes " +
+                        media.SizesText();
+            return false;
         }
+        return true;
     }
-    ippDelete(attributes);
-    m_found = true;
+    const char* chosen = cupsGetOption("media", dest.num_options, dest.options);
+    const std::optional<QueueMedium> held = media.Held(chosen != nullptr ? chosen : "");
+    if (!held) {
+        m_problem = m_queue + " does not say which medium it holds: name one with --media (" +
+                    m_queue + " takes " + media.SizesText() + ")";
+        return false;
+    }
+    // The medium's size and margins, in hundredths of a millimetre.
+    const double width = held->width / 100.0;
+    const double height = held->length / 100.0;
+    const auto marginDots = [&](int margin) {
+        return static_cast<long>(std::ceil(MmToDots(margin / 100.0, m_dpi) - 1e-9));
+    };
+    m_dotPage = {width, height, marginDots(held->left), marginDots(held->top)};
+    m_printableWidthDots = static_cast<long>(std::floor(MmToDots(width, m_dpi))) -
+                           m_dotPage.originX - marginDots(held->right);
+    std::string name = held->name;
+    if (name.empty()) {
+        const pwg_media_t* size = pwgMediaForSize(held->width, held->length);
+        name = size != nullptr && size->pwg != nullptr ? size->pwg
+                                                       : "Custom." + SizeText(width, height);
+    }
+    m_options.emplace_back("media", name);
+    m_mediumText = name;
     return true;
 }
 
@@ -134,7 +236,7 @@ int CupsPrinterDevice::StartDoc(const std::string& jobName) {
     try {
         m_spool = std::make_unique<SpoolFile>();
     } catch (...) {
-        m_failure = std::current_exception();
+        KeepSpoolFailure(std::current_exception());
         return -1;
     }
     m_jobName = jobName;
@@ -150,14 +252,23 @@ bool CupsPrinterDevice::StretchImage(std::int32_t x, std::int32_t y, std::int32_
     return m_pages->StretchImage(x, y, width, height, info, bits);
 }
 
-bool CupsPrinterDevice::EndPage() { return m_pages->EndPage(); }
+bool CupsPrinterDevice::EndPage() {
+    const bool ended = m_pages->EndPage();
+    if (!ended) {
+        KeepSpoolFailure(m_pages->Failure());
+    }
+    return ended;
+}
 
 bool CupsPrinterDevice::EndDoc() {
     const bool made = m_pages->EndDoc();
-    const bool handed = made && Submit();
+    if (!made) {
+        KeepSpoolFailure(m_pages->Failure());
+    }
+    const bool printed = made && Submit();
     m_pages.reset();
     m_spool.reset();
-    return handed;
+    return printed;
 }
 
 void CupsPrinterDevice::AbortDoc() {
@@ -175,49 +286,67 @@ std::exception_ptr CupsPrinterDevice::Failure() const {
     return m_pages ? m_pages->Failure() : nullptr;
 }
 
+void CupsPrinterDevice::KeepSpoolFailure(std::exception_ptr failure) {
+    if (!failure) {
+        return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FileError& error) {
+        m_problem = "cannot write " + error.Path() + ": " + error.Reason();
+    } catch (...) {
+        m_failure = failure;
+    }
+}
+
+std::string CupsPrinterDevice::Printed() const {
+    const std::string queue = m_queue.substr(0, m_queue.find('/'));
+    return "on " + m_queue + " (job " + queue + "-" + std::to_string(m_job) + "): medium " +
+           m_mediumText + ", " + std::to_string(m_dpi) + " dpi";
+}
+
 bool CupsPrinterDevice::Submit() {
     http_t* http = m_connection->Http();
     if (http == nullptr) {
         return false;
     }
+    const std::string queue = m_queue.substr(0, m_queue.find('/'));
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;
     {
         const BoundedCupsConnection::Wait waiting(*m_connection);
-        dest = cupsGetNamedDest(http, m_queue.c_str(), nullptr);
+        dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
         info = dest != nullptr ? cupsCopyDestInfo(http, dest) : nullptr;
     }
     if (info == nullptr) {
         cupsFreeDests(dest != nullptr ? 1 : 0, dest);
         return false;
     }
-    // The page as it was drawn: its size, and the resolution of its dots, with no
-    // scaling to fit another page. Queues with a PPD driver take the size from PageSize
-    // (the media option would centre the page on the nearest stock size) and the
-    // resolution from Resolution; the others from media and printer-resolution.
     cups_option_t* options = nullptr;
-    int count = cupsAddOption("media", m_media.c_str(), 0, &options);
-    if (!m_pageSize.empty()) {
-        count = cupsAddOption("PageSize", m_pageSize.c_str(), count, &options);
+    int count = 0;
+    for (const auto& [name, value] : m_options) {
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     }
-    const std::string resolution = std::to_string(m_dpi) + "dpi";
-    count = cupsAddOption("printer-resolution", resolution.c_str(), count, &options);
-    count = cupsAddOption("Resolution", resolution.c_str(), count, &options);
-    count = cupsAddOption("print-scaling", "none", count, &options);
 
-    int job = 0;
     bool handed = false;
     {
         const BoundedCupsConnection::Wait waiting(*m_connection);
-        handed = cupsCreateDestJob(http, dest, info, &job, m_jobName.c_str(), count, options) <=
+        handed = cupsCreateDestJob(http, dest, info, &m_job, m_jobName.c_str(), count, options) <=
                      IPP_STATUS_OK_CONFLICTING &&
-                 job > 0;
+                 m_job > 0;
+    }
+    if (!handed && !m_connection->TimedOut()) {
+        // The queue's own words: the reason it turns jobs away, else what CUPS answered.
+        m_problem = !m_acceptingJobs ? "the queue " + queue + " does not accept jobs" +
+                                           (m_stateMessage.empty() ? "" : ": " + m_stateMessage)
+                                     : "the printing system did not take the job on " + queue +
+                                           ": " + cupsLastErrorString();
     }
     if (handed) {
         bool started = false;
         {
             const BoundedCupsConnection::Wait waiting(*m_connection);
-            started = cupsStartDestDocument(http, dest, info, job, m_jobName.c_str(),
+            started = cupsStartDestDocument(http, dest, info, m_job, m_jobName.c_str(),
                                             CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
         }
         const bool sent = started && m_spool->ReadBack([&](const char* data, std::size_t size) {
@@ -234,11 +363,45 @@ bool CupsPrinterDevice::Submit() {
         // answers.
         if (!handed && !m_connection->TimedOut()) {
             const BoundedCupsConnection::Wait waiting(*m_connection);
-            cupsCancelDestJob(http, dest, job);
+            cupsCancelDestJob(http, dest, m_job);
         }
     }
     cupsFreeOptions(count, options);
     cupsFreeDestInfo(info);
     cupsFreeDests(1, dest);
-    return handed;
+    if (!handed) {
+        return false;
+    }
+    const CupsJobOutcome outcome = WaitForJob(*m_connection, queue, m_job);
+    const std::string job = "job " + queue + "-" + std::to_string(m_job);
+    const std::string because = outcome.reason.empty() ? "" : ": " + outcome.reason;
+    switch (outcome.end) {
+    case CupsJobOutcome::End::Printed:
+        return true;
+    case CupsJobOutcome::End::Cancelled:
+        m_problem = job + " was cancelled, nothing printed" + because;
+        break;
+    case CupsJobOutcome::End::Aborted:
+        m_problem = job + " was aborted, nothing printed" + because;
+        break;
+    case CupsJobOutcome::End::Stopped:
+        m_problem = job + " has stopped" + because;
+        break;
+    case CupsJobOutcome::End::Held:
+        m_problem = job + " is held in " + queue + because;
+        break;
+    case CupsJobOutcome::End::QueuePaused:
+        m_problem = "the queue " + queue + " is paused" + because + "; " + job +
+                    " waits in it until the queue is resumed (cupsenable " + queue + ")";
+        break;
+    case CupsJobOutcome::End::NoProgress:
+        m_problem =
+            job + " has not moved on for " + std::to_string(PrintSystemPatience().count() / 1000) +
+            " s and may not have printed" + because + " (lpstat -l -o " + queue + " follows it)";
+        break;
+    case CupsJobOutcome::End::NoAnswer:
+        m_problem = "the print server did not say whether " + job + " printed";
+        break;
+    }
+    return false;
 }

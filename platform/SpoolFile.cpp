@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kSpoolName = "(print spool file)";
+// What a failure names: the job, and the folder its file is in.
+std::string SpoolName(const std::string& folder) { return "the print job in " + folder; }
 
 // A file without a name in `folder`: O_TMPFILE, else a file made and unlinked at once.
 int OpenUnnamed(const std::string& folder) {
@@ -34,13 +35,19 @@ int OpenUnnamed(const std::string& folder) {
 SpoolFile::SpoolFile() {
     const char* tmpdir = std::getenv("TMPDIR");
     if (tmpdir != nullptr && *tmpdir != '\0') {
-        m_fd = OpenUnnamed(tmpdir);
+        m_folder = tmpdir;
+        m_fd = OpenUnnamed(m_folder);
     }
     if (m_fd < 0) {
+        const int error = errno;
         m_fd = OpenUnnamed("/tmp");
+        if (m_fd < 0 && !m_folder.empty()) {
+            throw FileError::FromErrno(error, SpoolName(m_folder));
+        }
+        m_folder = "/tmp";
     }
     if (m_fd < 0) {
-        throw FileError::FromErrno(errno, kSpoolName);
+        throw FileError::FromErrno(errno, SpoolName(m_folder));
     }
 }
 
@@ -53,7 +60,7 @@ void SpoolFile::Write(const std::uint8_t* data, std::size_t size) {
             continue;
         }
         if (written <= 0) {
-            throw FileError::FromErrno(written < 0 ? errno : 0, kSpoolName);
+            throw FileError::FromErrno(written < 0 ? errno : 0, SpoolName(m_folder));
         }
         data += written;
         size -= static_cast<std::size_t>(written);

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "output/files/OutputFile.h"
 
 // A temporary file without a name, for a print job's document on its way to the printing
 // system: nothing is left behind whatever ends the program. Made in TMPDIR, or in /tmp
-// where TMPDIR is not set or is no folder one can write in.
+// where TMPDIR is not set or is no folder one can write in. A failure (FileError) names
+// "the print job in FOLDER".
 class SpoolFile final : public OutputFile {
 public:
     // Throws FileError when no such file can be made.
@@ -24,6 +26,7 @@ public:
     bool ReadBack(const std::function<bool(const char* data, std::size_t size)>& take) const;
 
 private:
+    std::string m_folder;
     int m_fd = -1;
     std::size_t m_size = 0;
 };

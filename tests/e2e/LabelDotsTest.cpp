@@ -20,6 +20,7 @@
 #include "tests/support/DotImage.h"
 #include "tests/support/DotRuns.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/PwgRaster.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VectorFiles.h"
@@ -33,6 +34,7 @@ namespace {
 
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 // Where a label lies on a page, in inches, and how many a page holds.
 struct Sheet {
@@ -44,6 +46,9 @@ struct Sheet {
 
 // Avery 5160, as its template file has it.
 constexpr Sheet kAvery5160{3, 10, 0.15625, 0.5, 2.78125, 1.0, 2.625, 1.0};
+// Avery L7160 (an A4 sheet), as its template file has it in points.
+constexpr Sheet kAveryL7160{3,          7,          21.2 / 72,  43.9 / 72,
+                            187.2 / 72, 108.0 / 72, 181.4 / 72, 108.0 / 72};
 
 enum class Style { Glyphs, Standard };
 
@@ -216,16 +221,46 @@ TEST_P(LabelDotsPdfTest, EveryLabelReadsAndEveryBarIsWholeDots) {
 INSTANTIATE_TEST_SUITE_P(Products, LabelDotsPdfTest, ::testing::ValuesIn(kPdfCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Printed on a Zebra queue: the case's dpi names the queue.
+// Printed on a label queue: a Zebra one, whose dpi the case's names, or the driverless
+// roll printer (a case whose name ends in "OnRoll203").
 const DotCase kPrinterCases[] = {
     {"Roll50x25mmOnZebra203", {"--media", "50x25mm"}, 203, {}},
     {"Roll50x25mmOnZebra300", {"--media", "50x25mm"}, 300, {}},
     {"Roll4x6inOnZebra203", {"--media", "4x6in"}, 203, {}},
     {"Roll4x6inOnZebra300", {"--media", "4x6in"}, 300, {}},
-    {"Avery5160OnZebra203", {"--template", "Avery 5160"}, 203, kAvery5160},
+    {"AveryL7160OnZebra203", {"--template", "Avery L7160"}, 203, kAveryL7160},
     {"StandardRoll50x25mmOnZebra203", {"--media", "50x25mm"}, 203, {}, Style::Standard},
-    {"StandardAvery5160OnZebra203", {"--template", "Avery 5160"}, 203, kAvery5160, Style::Standard},
+    {"StandardAveryL7160OnZebra203",
+     {"--template", "Avery L7160"},
+     203,
+     kAveryL7160,
+     Style::Standard},
+    {"Roll50x25mmOnRoll203", {"--media", "50x25mm"}, 203, {}},
+    {"StandardRoll50x25mmOnRoll203", {"--media", "50x25mm"}, 203, {}, Style::Standard},
 };
+
+// The queue a printer case prints on.
+std::string QueueOf(const DotCase& c) {
+    if (std::string(c.name).ends_with("OnRoll203")) {
+        return PrivateCups::kRoll;
+    }
+    return c.dpi == 203 ? PrivateCups::kZebra203 : PrivateCups::kZebra300;
+}
+
+// The pages a label queue was sent in one job, decoded back into its dots.
+std::vector<DotImage> PrintedPages(const std::string& queue, const std::string& output) {
+    std::vector<DotImage> pages;
+    if (queue == PrivateCups::kRoll) {
+        for (PwgPage& page : DecodePwgFile(output)) {
+            pages.push_back(std::move(page.dots));
+        }
+    } else {
+        for (ZplLabel& label : DecodeZplFile(output)) {
+            pages.push_back(std::move(label.dots));
+        }
+    }
+    return pages;
+}
 
 class LabelDotsPrinterTest : public PrivateCupsTest, public ::testing::WithParamInterface<DotCase> {
 protected:
@@ -234,7 +269,7 @@ protected:
 
 TEST_P(LabelDotsPrinterTest, EveryLabelReadsAndEveryBarIsWholeDots) {
     const DotCase& c = GetParam();
-    const std::string queue = c.dpi == 203 ? PrivateCups::kZebra203 : PrivateCups::kZebra300;
+    const std::string queue = QueueOf(c);
     const std::vector<std::string> print{"-p", "--printer", queue};
     std::vector<std::string> codes = CodesOf(c);
     ProcessResult made = MakeLabels(c, folder, codes, print);
@@ -252,13 +287,13 @@ TEST_P(LabelDotsPrinterTest, EveryLabelReadsAndEveryBarIsWholeDots) {
 
     const std::vector<std::string> outputs = NewOutputs(queue);
     ASSERT_EQ(outputs.size(), 1u) << "one job";
-    const std::vector<ZplLabel> printed = DecodeZplFile(outputs[0]);
+    const std::vector<DotImage> printed = PrintedPages(queue, outputs[0]);
     const int perPage = c.sheet.nx * c.sheet.ny;
     ASSERT_EQ(printed.size(), (codes.size() + perPage - 1) / perPage);
     for (std::size_t k = 0; k < codes.size(); ++k) {
         ExpectCodeInWholeDots(
-            LabelOf(printed[k / perPage].dots, c.sheet, static_cast<int>(k % perPage), c.dpi),
-            codes[k], c.style, folder / "label.png");
+            LabelOf(printed[k / perPage], c.sheet, static_cast<int>(k % perPage), c.dpi), codes[k],
+            c.style, folder / "label.png");
     }
 }
 
@@ -306,6 +341,84 @@ TEST_F(PrintedPageTest, ASymbolWiderThanThePageIsRefusedAndNothingPrinted) {
         {ORVANE_CLI, "--style", "standard", "-p", "--printer", PrivateCups::kZebra203, "IT-1"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(NewOutputs(PrivateCups::kZebra203).size(), 1u);
+}
+
+// An instance of the 300 dpi queue set to 203 dpi in the user's lpoptions: the labels are
+// laid at 203 dpi and the job asks for it, so that they print dot for dot there; without
+// the request the queue's own 300 dpi would stretch every bar by a part of a dot.
+TEST_F(PrintedPageTest, AnInstanceOfAnotherResolutionPrintsAtIt) {
+    TempFolder home;
+    std::filesystem::create_directory(home / ".cups");
+    std::ofstream(home / ".cups/lpoptions") << "Dest Zebra300/r203 Resolution=203dpi\n";
+    const ProcessResult made =
+        RunProcess({"env", "HOME=" + home.Path().string(), ORVANE_CLI, "-q", "--media", "50x25mm",
+                    "-p", "--printer", "Zebra300/r203", "IT-42"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::vector<std::string> outputs = NewOutputs(PrivateCups::kZebra300);
+    ASSERT_EQ(outputs.size(), 1u);
+    const std::vector<ZplLabel> printed = DecodeZplFile(outputs[0]);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].dots.Width(), 400) << "50 mm at 203 dpi";
+    ExpectCodeInWholeDots(printed[0].dots, "IT-42", Style::Standard, folder / "label.png");
+}
+
+// The driverless roll printer says no default medium through CUPS, but takes one size: a
+// page of -p is that roll's, 50 x 25 mm in its dots, not a sheet of paper, and the line on
+// standard error names the queue, the job, the medium and the resolution.
+TEST_F(PrintedPageTest, WithoutMediaTheRollPrintsOnItsOwnMedium) {
+    const ProcessResult made = RunProcess({ORVANE_CLI, "-a", "-p", "--printer", "Roll", "42"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_THAT(made.err,
+                testing::MatchesRegex("orvane-cli: printed on Roll \\(job Roll-[0-9]+\\): "
+                                      "medium custom_50x25mm_50x25mm, 203 dpi\n"));
+    const std::vector<std::string> outputs = NewOutputs(PrivateCups::kRoll);
+    ASSERT_EQ(outputs.size(), 1u);
+    const std::vector<PwgPage> pages = DecodePwgFile(outputs[0]);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].dpiAcross, 203);
+    EXPECT_EQ(pages[0].dots.Width(), 400);
+    EXPECT_EQ(pages[0].dots.Height(), 200);
+    EXPECT_EQ(ReadBarcodes(pages[0].dots, folder / "page.png"), BothRead("42\n"));
+}
+
+// A page the queue has no medium for is refused before anything is sent, naming the sizes
+// the queue has; a queue that takes custom sizes takes one in its range.
+TEST_F(PrintedPageTest, APageOfAMediumTheQueueLacksIsRefused) {
+    struct Case {
+        const char* queue;
+        std::vector<std::string> product;
+        const char* said; // empty: printed
+    };
+    const Case cases[] = {
+        {PrivateCups::kRoll,
+         {"--media", "100x150mm"},
+         "orvane-cli: Roll has no medium of 100x150mm: it takes 50x25mm\n"},
+        {PrivateCups::kDymo,
+         {"--media", "100x150mm"},
+         "orvane-cli: Dymo has no medium of 100x150mm: it takes 28.58x88.9mm, 35.63x88.9mm, "},
+        {PrivateCups::kZebra203,
+         {"--template", "Avery 5160"},
+         "orvane-cli: Zebra203 has no medium of 215.9x279.4mm: it takes "},
+        {PrivateCups::kRoll, {"--media", "50x25mm"}, ""},
+        {PrivateCups::kPdfQueue, {"--media", "100x150mm"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.queue) + " " + c.product.back());
+        std::vector<std::string> run{ORVANE_CLI, "-q", "-p", "--printer", c.queue};
+        run.insert(run.end(), c.product.begin(), c.product.end());
+        run.push_back("IT-1");
+        const std::size_t jobsBefore = NewJobs().size();
+        const ProcessResult made = RunProcess(run);
+        if (*c.said == '\0') {
+            EXPECT_EQ(made.exitCode, 0) << made.err;
+            EXPECT_EQ(made.err, "");
+            EXPECT_EQ(NewJobs().size(), jobsBefore + 1);
+        } else {
+            EXPECT_EQ(made.exitCode, 2);
+            EXPECT_THAT(made.err, StartsWith(c.said));
+            EXPECT_EQ(NewJobs().size(), jobsBefore) << "nothing is sent";
+        }
+    }
 }
 
 // The narrowest run of dots along a row of the label's bars: its narrow bar or space.

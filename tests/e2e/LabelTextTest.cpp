@@ -291,10 +291,17 @@ protected:
     TempFolder folder;
 };
 
-// On the 203 dpi Zebra queue: the sheet's dots as the driver sends them are exactly those of
-// the same sheet laid on 203 dpi dots as a PDF (its text drawn at the printer's resolution
-// like its bars), label by label, the two lines of text above the bars (at 10 pt, 35 dots
-// a line), and every barcode reads.
+// Avery L7160 (A4, a page the Zebra queues have, where Letter is wider than their 8 in) as
+// its template file has it, in points: 3 x 7 labels of 181.4 x 108 pt.
+LabelBox AveryL7160Label(std::size_t k) {
+    return {21.2 + static_cast<double>(k % 3) * 187.2, 43.9 + static_cast<double>(k / 3) * 108,
+            181.4, 108};
+}
+
+// On the 203 dpi Zebra queue, on an A4 sheet: the sheet's dots as the driver sends them are
+// exactly those of the same sheet laid on 203 dpi dots as a PDF (its text drawn at the printer's
+// resolution like its bars), label by label, the two lines of text above the bars (at 10 pt, 35
+// dots a line), and every barcode reads.
 TEST_F(LabelTextPrinterTest, OnTheZebraQueueTheDotsRead) {
     {
         std::ofstream list(folder / "assets.csv");
@@ -307,6 +314,7 @@ TEST_F(LabelTextPrinterTest, OnTheZebraQueueTheDotsRead) {
         std::vector<std::string> run{ORVANE_CLI, "-b", folder / "assets.csv", "--font",
                                      "Noto Sans CJK JP"};
         run.insert(run.end(), kTextOptions.begin(), kTextOptions.end());
+        run.insert(run.end(), {"--template", "Avery L7160"}); // the last --template counts
         run.insert(run.end(), where.begin(), where.end());
         return RunProcess(run);
     };
@@ -325,7 +333,7 @@ TEST_F(LabelTextPrinterTest, OnTheZebraQueueTheDotsRead) {
     std::vector<std::filesystem::path> pngs;
     for (std::size_t k = 0; k < kAssets.size(); ++k) {
         SCOPED_TRACE(kAssets[k].tag);
-        const LabelBox box = Avery5160Label(k);
+        const LabelBox box = AveryL7160Label(k);
         const auto dots = [](double points) {
             return static_cast<int>(std::lround(points * 203 / kPointsPerInch));
         };

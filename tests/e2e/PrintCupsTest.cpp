@@ -255,7 +255,9 @@ TEST_F(PrintCupsTest, CliPrintsOnePageThatReadsBack) {
     const ProcessResult printed =
         RunProcess({ORVANE_CLI, "-a", "-c", "red", "-p", "-o", bmp, "123456"});
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
-    EXPECT_THAT(printed.err, Not(HasSubstr("orvane-cli:")));
+    EXPECT_THAT(printed.err, ::testing::MatchesRegex(
+                                 "orvane-cli: printed on OrvanePDF \\(job OrvanePDF-[0-9]+\\): "
+                                 "medium iso_a4_210x297mm, 300 dpi\n"));
 
     const auto pdfs = Pdfs();
     ASSERT_THAT(pdfs, SizeIs(1));
@@ -321,7 +323,9 @@ TEST_F(PrintCupsTest, CliPrintsWithoutAUsableDisplay) {
     for (const Case& c : cases) {
         const ProcessResult run = RunProcess(c.run, inWork);
         EXPECT_EQ(run.exitCode, 0) << c.printed[0] << ": " << run.err;
-        EXPECT_THAT(run.err, Not(HasSubstr("orvane-cli:"))) << c.printed[0];
+        EXPECT_THAT(run.err, ::testing::StartsWith("orvane-cli: printed on OrvanePDF "))
+            << c.printed[0];
+        EXPECT_EQ(NonEmptyLines(run.err).size(), 1u) << c.printed[0] << ": " << run.err;
     }
 
     const auto pdfs = Pdfs();
@@ -344,16 +348,120 @@ TEST_F(PrintCupsTest, CliWithoutDefaultPrinterPrintsNothing) {
     EXPECT_THAT(Jobs(), IsEmpty());
 }
 
-// A queue that turns jobs away takes none at the end of the print: the user is told,
-// rather than left to believe the page was printed.
+// A queue that turns jobs away takes none at the end of the print: the user is told, in
+// the queue's own words, rather than left to believe the page was printed.
 TEST_F(PrintCupsTest, CliReportsAJobThePrinterRefuses) {
     MakeDefault();
-    ASSERT_EQ(RunProcess({"cupsreject", kQueue}).exitCode, 0);
+    ASSERT_EQ(RunProcess({"cupsreject", "-r", "out of labels", kQueue}).exitCode, 0);
     const ProcessResult printed = RunProcess({ORVANE_CLI, "-a", "-p", "123456"});
     EXPECT_EQ(printed.exitCode, 1);
-    EXPECT_THAT(printed.err, HasSubstr("orvane-cli: The printing system did not accept the job"));
+    EXPECT_EQ(printed.err, "orvane-cli: the queue OrvanePDF does not accept jobs: out of labels\n");
     EXPECT_THAT(Pdfs(), IsEmpty());
     EXPECT_THAT(Jobs(), IsEmpty());
+}
+
+// A paused queue keeps the job: the user is told so, with the queue's reason, and that
+// the job waits there; it prints once the queue is resumed.
+TEST_F(PrintCupsTest, CliSaysAPausedQueueHoldsTheJob) {
+    ASSERT_EQ(RunProcess({"cupsdisable", "-r", "lid open", kQueue}).exitCode, 0);
+    const ProcessResult printed = RunProcess({ORVANE_CLI, "-a", "-p", "--printer", kQueue, "1"});
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_THAT(printed.err,
+                ::testing::MatchesRegex("orvane-cli: the queue OrvanePDF is paused: lid open; job "
+                                        "OrvanePDF-[0-9]+ waits in it until the queue is resumed "
+                                        "\\(cupsenable OrvanePDF\\)\n"));
+    EXPECT_THAT(RunProcess({"lpstat", "-o", kQueue}).out, HasSubstr(kQueue));
+    ASSERT_EQ(RunProcess({"cupsenable", kQueue}).exitCode, 0);
+    const auto pdfs = Pdfs();
+    ASSERT_THAT(pdfs, SizeIs(1));
+    EXPECT_EQ(ReadPage(pdfs[0]), "1\n");
+}
+
+// The queue is the one lp would take: LPDEST, else PRINTER (unless it is "lp"), else the
+// user's lpoptions (~/.cups/lpoptions), else the system's (lpoptions in CUPS_SERVERROOT,
+// /etc/cups on a machine); an instance is a queue with options of its own, such as its
+// medium.
+TEST_F(PrintCupsTest, CliChoosesTheQueueAsLpDoes) {
+    struct Case {
+        const char* name;
+        const char* userOptions;   // ~/.cups/lpoptions
+        const char* systemOptions; // CUPS_SERVERROOT/lpoptions
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+        const char* queue;  // where it prints
+        const char* medium; // and on what
+    };
+    const Case cases[] = {
+        {"UserDefault", "Default Zebra203\n", "", {}, {}, "Zebra203", "custom_4x5in_4x5in"},
+        {"SystemDefault", "", "Default Zebra300\n", {}, {}, "Zebra300", "custom_4x5in_4x5in"},
+        {"UserOverSystem",
+         "Default Zebra203\n",
+         "Default Zebra300\n",
+         {},
+         {},
+         "Zebra203",
+         "custom_4x5in_4x5in"},
+        {"Lpdest",
+         "Default Zebra203\n",
+         "",
+         {"LPDEST=Zebra300", "PRINTER=Zebra203"},
+         {},
+         "Zebra300",
+         "custom_4x5in_4x5in"},
+        {"Printer",
+         "Default Zebra203\n",
+         "",
+         {"PRINTER=Zebra300"},
+         {},
+         "Zebra300",
+         "custom_4x5in_4x5in"},
+        {"PrinterLp",
+         "Default Zebra203\n",
+         "",
+         {"PRINTER=lp"},
+         {},
+         "Zebra203",
+         "custom_4x5in_4x5in"},
+        {"Instance",
+         "Dest Zebra203/big media=na_index-4x6_4x6in\n",
+         "",
+         {},
+         {"--printer", "Zebra203/big"},
+         "Zebra203/big",
+         "na_index-4x6_4x6in"},
+        {"DefaultInstance",
+         "Default Zebra203/big media=na_index-4x6_4x6in\n",
+         "",
+         {},
+         {},
+         "Zebra203/big",
+         "na_index-4x6_4x6in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        TempFolder serverRoot;
+        std::filesystem::create_directory(home / ".cups");
+        std::ofstream(home / ".cups/lpoptions") << c.userOptions;
+        std::ofstream(serverRoot / "lpoptions") << c.systemOptions;
+        std::vector<std::string> run{"env",
+                                     "-u",
+                                     "LPDEST",
+                                     "-u",
+                                     "PRINTER",
+                                     "HOME=" + home.Path().string(),
+                                     "CUPS_SERVERROOT=" + serverRoot.Path().string()};
+        run.insert(run.end(), c.environment.begin(), c.environment.end());
+        run.insert(run.end(), {ORVANE_CLI, "-a", "-p"});
+        run.insert(run.end(), c.arguments.begin(), c.arguments.end());
+        run.push_back("42");
+        const ProcessResult printed = RunProcess(run);
+        EXPECT_EQ(printed.exitCode, 0) << printed.err;
+        const std::string queue = std::string(c.queue).substr(0, std::string(c.queue).find('/'));
+        EXPECT_THAT(printed.err, ::testing::MatchesRegex(
+                                     "orvane-cli: printed on " + std::string(c.queue) + " \\(job " +
+                                     queue + "-[0-9]+\\): medium " + c.medium + ", [0-9]+ dpi\n"));
+    }
 }
 
 // How long a print may take to give up on a server that does not answer: the bound,

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using namespace std::chrono_literals;
 
 // Far beyond the 2 s bound and the program's start, far below a run that never ends.
@@ -35,7 +39,7 @@ struct Printed {
 
 // orvane-cli with `arguments`, printing through `server`, its temporary folder `tmp`.
 Printed Print(const FakePrintServer& server, const TempFolder& tmp,
-              const std::vector<std::string>& arguments) {
+              const std::vector<std::string>& arguments, const ProcessOptions& options = {}) {
     std::vector<std::string> run{"env",
                                  "-u",
                                  "PRINTER",
@@ -47,7 +51,7 @@ Printed Print(const FakePrintServer& server, const TempFolder& tmp,
                                  ORVANE_CLI};
     run.insert(run.end(), arguments.begin(), arguments.end());
     const auto started = std::chrono::steady_clock::now();
-    ProcessResult result = RunProcess(run);
+    ProcessResult result = RunProcess(run, options);
     return {std::move(result), std::chrono::steady_clock::now() - started};
 }
 
@@ -58,6 +62,143 @@ TEST(PrintServerBounds, AWholeJobAsCupsTakesIt) {
     EXPECT_EQ(printed.result.exitCode, 0) << printed.result.err;
     EXPECT_THAT(server.Operations(), Contains(IPP_OP_CREATE_JOB));
     EXPECT_THAT(server.Operations(), Contains(IPP_OP_SEND_DOCUMENT));
+}
+
+// What the server says of its printer and its jobs.
+FakePrintAnswers Answers(int resolution, ipp_res_t units, ipp_jstate_t state = IPP_JSTATE_COMPLETED,
+                         std::string message = {}) {
+    FakePrintAnswers answers;
+    answers.resolution = resolution;
+    answers.units = units;
+    answers.jobState = state;
+    answers.jobMessage = std::move(message);
+    return answers;
+}
+
+// How a job came out, as the server says, is what orvane-cli says and exits with, for a
+// page per code and for labels alike: only a completed job printed.
+struct OutcomeCase {
+    const char* name;
+    ipp_jstate_t state;
+    const char* message; // job-printer-state-message
+    int exitCode;
+    const char* said;
+};
+
+const OutcomeCase kOutcomes[] = {
+    {"Completed", IPP_JSTATE_COMPLETED, "", 0,
+     "orvane-cli: printed on Zebra (job Zebra-1): medium custom_50x25mm_50x25mm, 203 dpi\n"},
+    {"Cancelled", IPP_JSTATE_CANCELED, "Printer cannot print with supplied options.", 1,
+     "orvane-cli: job Zebra-1 was cancelled, nothing printed: Printer cannot print with "
+     "supplied options.\n"},
+    {"Aborted", IPP_JSTATE_ABORTED, "Filter failed", 1,
+     "orvane-cli: job Zebra-1 was aborted, nothing printed: Filter failed\n"},
+    {"Stopped", IPP_JSTATE_STOPPED, "Out of labels", 1,
+     "orvane-cli: job Zebra-1 has stopped: Out of labels\n"},
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+
+class PrintOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(PrintOutcomes, OnlyACompletedJobPrinted) {
+    const OutcomeCase& c = GetParam();
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{"-a", "-p", "42"},
+          std::vector<std::string>{"--media", "50x25mm", "-p", "IT-1"}}) {
+        SCOPED_TRACE(run[1]);
+        TempFolder folder;
+        const FakePrintServer server(folder / "cups.sock", FakePrintServer::Misbehaviour::None,
+                                     IPP_OP_CUPS_NONE,
+                                     Answers(203, IPP_RES_PER_INCH, c.state, c.message));
+        const Printed printed = Print(server, folder, run);
+        EXPECT_EQ(printed.result.exitCode, c.exitCode);
+        EXPECT_EQ(printed.result.err, c.said);
+        EXPECT_THAT(server.Operations(), Contains(IPP_OP_GET_JOB_ATTRIBUTES));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, PrintOutcomes, ::testing::ValuesIn(kOutcomes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintServerBounds, QuietSaysNothingOfAPrintedJob) {
+    TempFolder folder;
+    const FakePrintServer server(folder / "cups.sock", FakePrintServer::Misbehaviour::None);
+    const Printed printed = Print(server, folder, {"-q", "--media", "50x25mm", "-p", "IT-1"});
+    EXPECT_EQ(printed.result.exitCode, 0);
+    EXPECT_EQ(printed.result.err, "");
+}
+
+// The resolution of pdfimages -list's first image: "x-ppi y-ppi".
+std::string ImageResolution(const std::string& pdf) {
+    const ProcessResult listed = RunProcess({"pdfimages", "-list", pdf});
+    const std::vector<std::string> lines = NonEmptyLines(listed.out);
+    if (lines.size() < 3) {
+        return "<no image: " + listed.err + ">";
+    }
+    std::istringstream fields(lines[2]);
+    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+    return words.size() >= 14 ? words[12] + " " + words[13] : "<" + lines[2] + ">";
+}
+
+// A printer that gives its resolution in dots per centimetre, 118 (299.72 dpi): the pages
+// are laid at 300 dpi, one image pixel a dot, and the job asks for the resolution as the
+// printer writes it.
+TEST(PrintServerBounds, AResolutionInDotsPerCentimetre) {
+    TempFolder folder;
+    const FakePrintServer server(folder / "cups.sock", FakePrintServer::Misbehaviour::None,
+                                 IPP_OP_CUPS_NONE, Answers(118, IPP_RES_PER_CM));
+    const Printed printed = Print(server, folder, {"--media", "50x25mm", "-p", "IT-1"});
+    ASSERT_EQ(printed.result.exitCode, 0) << printed.result.err;
+    EXPECT_THAT(printed.result.err, HasSubstr(", 300 dpi\n"));
+    EXPECT_THAT(server.JobOptions(), Contains("printer-resolution=118dpcm"));
+    const std::string pdf = folder / "job.pdf";
+    std::ofstream(pdf, std::ios::binary) << server.Document();
+    EXPECT_EQ(ImageResolution(pdf), "300 300");
+}
+
+// The job asks for the queue's own medium by its name alone.
+TEST(PrintServerBounds, AMediumOfTheQueueIsAskedForByItsName) {
+    TempFolder folder;
+    const FakePrintServer server(folder / "cups.sock", FakePrintServer::Misbehaviour::None);
+    const Printed printed = Print(server, folder, {"--media", "50x25mm", "-p", "IT-1"});
+    ASSERT_EQ(printed.result.exitCode, 0) << printed.result.err;
+    EXPECT_THAT(server.JobOptions(), Contains("media=custom_50x25mm_50x25mm"));
+    EXPECT_THAT(server.JobOptions(), Not(Contains(::testing::StartsWith("PageSize="))));
+}
+
+// A spool file that cannot be written (a file size limit under TMPDIR) is said as such, and
+// no job is made.
+TEST(PrintServerBounds, ASpoolFileThatCannotBeWritten) {
+    TempFolder folder;
+    TempFolder tmp;
+    const FakePrintServer server(folder / "cups.sock", FakePrintServer::Misbehaviour::None);
+    ProcessOptions limited;
+    limited.fileSizeLimit = 1000;
+    const Printed printed = Print(server, tmp, {"--media", "50x25mm", "-p", "IT-1"}, limited);
+    EXPECT_EQ(printed.result.exitCode, 1);
+    EXPECT_EQ(printed.result.err, "orvane-cli: cannot write the print job in " +
+                                      tmp.Path().string() + ": File too large\n");
+    EXPECT_THAT(server.Operations(), Not(Contains(IPP_OP_CREATE_JOB)));
+    EXPECT_THAT(tmp.Names(), IsEmpty());
+}
+
+// A server that cannot be reached is named as the culprit, not the queue.
+TEST(PrintServerBounds, AServerThatCannotBeReached) {
+    TempFolder folder;
+    const std::string gone = folder / "gone.sock";
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{"-a", "-p", "42"},
+          std::vector<std::string>{"--printer", "Zebra", "--media", "50x25mm", "-p", "IT-1"}}) {
+        SCOPED_TRACE(run[1]);
+        std::vector<std::string> argv{
+            "env", "-u", "PRINTER", "-u", "LPDEST", "CUPS_SERVER=" + gone, ORVANE_CLI};
+        argv.insert(argv.end(), run.begin(), run.end());
+        const ProcessResult result = RunProcess(argv);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "orvane-cli: cannot reach the print server (" + gone +
+                                  "): No such file or directory\n");
+    }
 }
 
 struct StallCase {

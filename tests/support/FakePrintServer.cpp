@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -119,8 +120,42 @@ ssize_t AppendIpp(void* target, ipp_uchar_t* data, size_t size) {
     return static_cast<ssize_t>(size);
 }
 
+// A request read from its bytes: its attributes, and the document that follows them.
+struct Request {
+    std::vector<std::string> jobAttributes; // "name=value"
+    std::string document;
+};
+
+Request ReadRequest(const std::string& body) {
+    struct Cursor {
+        const std::string& bytes;
+        std::size_t at = 0;
+    } cursor{body};
+    const auto read = [](void* data, ipp_uchar_t* buffer, size_t size) -> ssize_t {
+        auto& from = *static_cast<Cursor*>(data);
+        const std::size_t count = std::min(size, from.bytes.size() - from.at);
+        std::memcpy(buffer, from.bytes.data() + from.at, count);
+        from.at += count;
+        return static_cast<ssize_t>(count);
+    };
+    Request request;
+    ipp_t* ipp = ippNew();
+    if (ippReadIO(&cursor, read, 1, nullptr, ipp) == IPP_STATE_DATA) {
+        for (ipp_attribute_t* a = ippFirstAttribute(ipp); a != nullptr; a = ippNextAttribute(ipp)) {
+            if (ippGetGroupTag(a) == IPP_TAG_JOB && ippGetName(a) != nullptr) {
+                char value[1024];
+                ippAttributeString(a, value, sizeof value);
+                request.jobAttributes.push_back(std::string(ippGetName(a)) + "=" + value);
+            }
+        }
+        request.document = body.substr(cursor.at);
+    }
+    ippDelete(ipp);
+    return request;
+}
+
 // The IPP answer to a request of operation `operation`, numbered `id`.
-std::string Answer(ipp_op_t operation, int id) {
+std::string Answer(ipp_op_t operation, int id, const FakePrintServer::Answers& answers) {
     ipp_t* answer = ippNew();
     ippSetVersion(answer, 2, 0);
     ippSetRequestId(answer, id);
@@ -137,9 +172,13 @@ std::string Answer(ipp_op_t operation, int id) {
                      "ipp://localhost/printers/Zebra");
         ippAddInteger(answer, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
         ippAddBoolean(answer, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
-        ippAddResolution(answer, IPP_TAG_PRINTER, "printer-resolution-default", IPP_RES_PER_INCH,
-                         203, 203);
+        ippAddResolution(answer, IPP_TAG_PRINTER, "printer-resolution-default", answers.units,
+                         answers.resolution, answers.resolution);
+        ippAddResolution(answer, IPP_TAG_PRINTER, "printer-resolution-supported", answers.units,
+                         answers.resolution, answers.resolution);
         ippAddString(answer, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-default", nullptr,
+                     "custom_50x25mm_50x25mm");
+        ippAddString(answer, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-supported", nullptr,
                      "custom_50x25mm_50x25mm");
         ipp_t* size = ippNew();
         ippAddInteger(size, IPP_TAG_ZERO, IPP_TAG_INTEGER, "x-dimension", 5000);
@@ -164,6 +203,17 @@ std::string Answer(ipp_op_t operation, int id) {
                      "ipp://localhost/jobs/1");
         ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_PENDING);
         break;
+    case IPP_OP_GET_JOB_ATTRIBUTES:
+        ippSetStatusCode(answer, IPP_STATUS_OK);
+        ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", answers.jobState);
+        ippAddString(answer, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-state-reasons", nullptr,
+                     answers.jobState == IPP_JSTATE_COMPLETED ? "job-completed-successfully"
+                                                              : "none");
+        if (!answers.jobMessage.empty()) {
+            ippAddString(answer, IPP_TAG_JOB, IPP_TAG_TEXT, "job-printer-state-message", nullptr,
+                         answers.jobMessage.c_str());
+        }
+        break;
     case IPP_OP_SEND_DOCUMENT:
     case IPP_OP_CANCEL_JOB:
         ippSetStatusCode(answer, IPP_STATUS_OK);
@@ -181,8 +231,10 @@ std::string Answer(ipp_op_t operation, int id) {
 
 } // namespace
 
-FakePrintServer::FakePrintServer(std::string socketPath, Misbehaviour misbehaviour, ipp_op_t at)
-    : m_path(std::move(socketPath)), m_misbehaviour(misbehaviour), m_at(at) {
+FakePrintServer::FakePrintServer(std::string socketPath, Misbehaviour misbehaviour, ipp_op_t at,
+                                 Answers answers)
+    : m_path(std::move(socketPath)), m_misbehaviour(misbehaviour), m_at(at),
+      m_answers(std::move(answers)) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
@@ -210,6 +262,16 @@ FakePrintServer::~FakePrintServer() {
 std::vector<ipp_op_t> FakePrintServer::Operations() const {
     const std::lock_guard lock(m_mutex);
     return m_operations;
+}
+
+std::vector<std::string> FakePrintServer::JobOptions() const {
+    const std::lock_guard lock(m_mutex);
+    return m_jobOptions;
+}
+
+std::string FakePrintServer::Document() const {
+    const std::lock_guard lock(m_mutex);
+    return m_document;
 }
 
 void FakePrintServer::Serve() {
@@ -256,6 +318,11 @@ void FakePrintServer::ServeConnection(int connection) {
         {
             const std::lock_guard lock(m_mutex);
             m_operations.push_back(operation);
+            if (operation == IPP_OP_CREATE_JOB) {
+                m_jobOptions = ReadRequest(*body).jobAttributes;
+            } else if (operation == IPP_OP_SEND_DOCUMENT) {
+                m_document = ReadRequest(*body).document;
+            }
         }
         if (m_misbehaviour == Misbehaviour::EndlessBody && operation == m_at) {
             // A body that trickles on for as long as anyone reads it.
@@ -268,7 +335,7 @@ void FakePrintServer::ServeConnection(int connection) {
             }
             return;
         }
-        const std::string answer = Answer(operation, id);
+        const std::string answer = Answer(operation, id, m_answers);
         if (!SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
                                  "Content-Length: " +
                                      std::to_string(answer.size()) + "\r\n\r\n" + answer)) {

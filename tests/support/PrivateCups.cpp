@@ -18,7 +18,7 @@ namespace {
 std::string JobName(const std::string& line) { return line.substr(0, line.find(' ')); }
 
 const char* const kLabelQueues[] = {PrivateCups::kZebra203, PrivateCups::kZebra300,
-                                    PrivateCups::kDymo};
+                                    PrivateCups::kDymo, PrivateCups::kRoll};
 
 } // namespace
 

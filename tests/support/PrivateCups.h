@@ -19,12 +19,16 @@
 //   kZebra203  CUPS's sample Zebra ZPL driver at 203 dpi, kZebra300 the same at 300 dpi,
 //   kDymo      CUPS's sample DYMO driver: each writes what the printer would be sent, a
 //              file per job (Outputs); DecodeZplFile (ZplLabels.h) reads the Zebra ones.
+//   kRoll      a driverless (IPP Everywhere) roll printer of 203 dpi with one 50 x 25 mm
+//              medium, emulated by ippeveprinter: its Outputs are the PWG raster it was
+//              sent, a file per job, which DecodePwgFile (PwgRaster.h) reads.
 class PrivateCups {
 public:
     static constexpr const char* kPdfQueue = "OrvanePDF";
     static constexpr const char* kZebra203 = "Zebra203";
     static constexpr const char* kZebra300 = "Zebra300";
     static constexpr const char* kDymo = "Dymo";
+    static constexpr const char* kRoll = "Roll";
 
     // Why this process cannot run the server (cupsd runs the backends only as root); empty
     // when it can.
