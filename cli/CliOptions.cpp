@@ -77,8 +77,9 @@ const char* const kHelp =
     "      --ratio R          standard: wide elements R narrow ones (2.0 to 3.0,\n"
     "                         default 3.0), as near as whole pixels or dots allow and\n"
     "                         never outside 2.0 to 3.0\n"
-    "      --height MM        standard: the bars' height (default 15 % of the width, at\n"
-    "                         least 6.35 mm; on labels, what the label leaves)\n"
+    "      --height MM        standard: the bars' height, 5 to 1000 (default 15 % of\n"
+    "                         the width, at least 6.35 mm; on labels, what the label\n"
+    "                         leaves)\n"
     "      --no-text          standard: no human-readable line below the bars\n"
     "\n"
     "Labels: each code on the next label of a sheet or roll, centred with a quiet zone\n"
@@ -277,7 +278,7 @@ void NoteStandardOption(Gathered& g, const char* name) {
     g.standardOption = g.standardOption != nullptr ? g.standardOption : name;
 }
 
-// A whole number of points as messages give it: "5".
+// A whole number of points or millimetres as messages give it: "5".
 std::string FormatNumber(double value) { return std::to_string(static_cast<int>(value)); }
 
 // Takes the value of option `name` into `field`; an empty value, which names nothing, is
@@ -484,9 +485,10 @@ constexpr OptionRow kOptionRows[] = {
     {"height", kHeight, true, [](Gathered& g, const char* value) -> Refusal {
         const std::optional<double> height = Millimetres(value);
         NoteStandardOption(g, "--height");
-        if (!height || !(*height > 0 && *height <= kMaxBarHeightMm)) {
-            return "--height needs the bars' height in millimetres, above 0 and at most " +
-                   std::to_string(static_cast<int>(kMaxBarHeightMm)) + ", not '" + value + "'";
+        if (!height || !(*height >= kMinAskedBarHeightMm && *height <= kMaxBarHeightMm)) {
+            return "--height needs the bars' height in millimetres from " +
+                   FormatNumber(kMinAskedBarHeightMm) + " to " + FormatNumber(kMaxBarHeightMm) +
+                   ", not '" + value + "'";
         }
         g.options.look.heightMm = *height;
         return {};

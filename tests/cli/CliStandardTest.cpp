@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"not '3:1'"}},
         Case{"HeightZero",
              {"--style", "standard", "--height", "0", "-o", "f.png", "A"},
-             {"--height needs the bars' height in millimetres, above 0 and at most 1000"}},
+             {"--height needs the bars' height in millimetres from 5 to 1000, not '0'"}},
         Case{"HeightTooHigh",
              {"--style", "standard", "--height", "1000.5mm", "-o", "f.png", "A"},
              {"not '1000.5mm'"}},
