@@ -151,6 +151,22 @@ TEST(CairoTextMeasure, WidthsAsTheLinesAreSet) {
     EXPECT_FALSE(measure.Covers("", "\xE7\x94\xB0"));
 }
 
+// A line wider than an int of Pango's units reaches (2^31 / 1024 units, some 2,100 W at
+// 1000 units an em) is measured as the sum of its parts: 3,000 W three times 1,000 W.
+TEST(CairoTextMeasure, ALongLineAsWideAsItsParts) {
+    CairoTextMeasure measure;
+    const std::string thousand(1000, 'W');
+    const std::string threeThousand(3000, 'W');
+    for (const bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "outlines");
+        const double size = pixels ? 1000 : 10;
+        const double one = measure.CentredWidth({thousand, 0, 0, size, "", true}, pixels);
+        const double three = measure.CentredWidth({threeThousand, 0, 0, size, "", true}, pixels);
+        EXPECT_GT(one, 900 * size);
+        EXPECT_NEAR(three, 3 * one, 0.001 * one);
+    }
+}
+
 // Lines of text are shaped: Arabic letters join (four beh take their initial, medial and
 // final forms, far narrower than four standing alone, as a barcode's own line would set
 // them), and Hebrew runs from right to left: its first letter set rightmost.
