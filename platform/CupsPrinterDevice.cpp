@@ -95,6 +95,7 @@ bool CupsPrinterDevice::QueryDefaultPrinter() {
     if (m_page) {
         m_dotPage = {m_page->widthMm, m_page->heightMm, 0, 0};
         m_printableWidthDots = static_cast<long>(std::floor(MmToDots(m_page->widthMm, m_dpi)));
+        m_printableHeightDots = static_cast<long>(std::floor(MmToDots(m_page->heightMm, m_dpi)));
         m_media = MediaFor(m_page->widthMm, m_page->heightMm);
         m_pageSize = "Custom." + FormatMm(m_page->widthMm * kPointsPerMm, 3) + "x" +
                      FormatMm(PdfDotPrinter::PageHeightPoints(m_page->heightMm), 0);
@@ -118,6 +119,8 @@ bool CupsPrinterDevice::QueryDefaultPrinter() {
                      marginDots("media-top-margin")};
         m_printableWidthDots = static_cast<long>(std::floor(MmToDots(width, m_dpi))) -
                                m_dotPage.originX - marginDots("media-right-margin");
+        m_printableHeightDots = static_cast<long>(std::floor(MmToDots(height, m_dpi))) -
+                                m_dotPage.originY - marginDots("media-bottom-margin");
         ipp_attribute_t* keyword = ippFindAttribute(attributes, "media-default", IPP_TAG_ZERO);
         m_media = keyword != nullptr ? ippGetString(keyword, 0, nullptr) : "";
         if (m_media.empty()) {

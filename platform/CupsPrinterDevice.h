@@ -58,6 +58,9 @@ public:
     // After QueryDefaultPrinter: the width in dots between the page's left and right
     // margins, what an image placed at device pixel 0 may take without being cut.
     long PrintableWidthDots() const { return m_printableWidthDots; }
+    // After QueryDefaultPrinter: the height in dots between the page's top and bottom
+    // margins, what an image placed at device pixel 0 may take without being cut.
+    long PrintableHeightDots() const { return m_printableHeightDots; }
 
     // Why the last step that failed failed, when the spool file or cairo said so; null
     // otherwise.
@@ -75,6 +78,7 @@ private:
     std::string m_pageSize; // its PageSize option, for a page of the labels' size
     PdfDotPrinter::Page m_dotPage;
     long m_printableWidthDots = 0;
+    long m_printableHeightDots = 0;
     std::string m_jobName;
     std::unique_ptr<BoundedCupsConnection> m_connection;
     std::unique_ptr<SpoolFile> m_spool;
