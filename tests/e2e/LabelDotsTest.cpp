@@ -108,14 +108,18 @@ DotImage LabelOf(const DotImage& page, const Sheet& sheet, int k, int dpi) {
                     dots(sheet.height));
 }
 
-// The label holds `code`: both readers read it, and along a row of its bars each bar and
-// space is its Code 39 width times a whole number of dots: the glyphs' (narrow bar X, wide
-// bar 4 X, spaces 2 X and 5 X, 2 X between characters; a row a quarter down), or the
-// standard symbol's (narrow X, wide 3 X, X between characters; a row near the top, as its
-// human-readable line lies below the bars).
-void ExpectCodeInWholeDots(const DotImage& label, const std::string& code, Style style,
-                           const std::string& png) {
+// Label k of the page holds `code`: both readers read it, and along a row of its bars each
+// bar and space is its Code 39 width times a whole number of dots: the glyphs' (narrow bar
+// X, wide bar 4 X, spaces 2 X and 5 X, 2 X between characters; a row a quarter down), or
+// the standard symbol's (narrow X, wide 3 X, X between characters; a row near the top, as
+// its human-readable line lies below the bars). On a sheet, the symbol with its quiet zones
+// of 10 X (and the glyphs' last cell with its gap of 2 X after the last bar) is centred
+// across its label, its left edge on the dot nearest to where that puts it, worked out from
+// the sheet's inches.
+void ExpectCodeInWholeDots(const DotImage& page, const Sheet& sheet, int k, int dpi,
+                           const std::string& code, Style style, const std::string& png) {
     SCOPED_TRACE("code " + code);
+    const DotImage label = LabelOf(page, sheet, k, dpi);
     EXPECT_EQ(ReadBarcodes(label, png), BothRead(code + "\n"));
     const DotImage::Box box = label.DarkBox();
     ASSERT_GT(box.width, 0);
@@ -133,6 +137,12 @@ void ExpectCodeInWholeDots(const DotImage& label, const std::string& code, Style
         expected.push_back(width * x);
     }
     EXPECT_EQ(BarsAndSpaces(label, box.top + (style == Style::Glyphs ? 25 : 2) * x), expected);
+    if (sheet.width > 0) {
+        const double left = (sheet.x0 + (k % sheet.nx) * sheet.dx) * dpi;
+        const int symbol = box.width + (style == Style::Glyphs ? 2 * x : 0) + 2 * 10 * x;
+        const double centred = left + (sheet.width * dpi - symbol) / 2;
+        EXPECT_EQ(box.left, std::lround(centred) + 10 * x - std::lround(left));
+    }
 }
 
 void WriteList(const std::string& path, const std::vector<std::string>& codes) {
@@ -210,8 +220,8 @@ TEST_P(LabelDotsPdfTest, EveryLabelReadsAndEveryBarIsWholeDots) {
     ASSERT_EQ(pages.size(), (codes.size() + perPage - 1) / perPage);
     for (std::size_t k = 0; k < codes.size(); ++k) {
         const DotImage page = DotImage::ReadPnm(pages[k / perPage]);
-        ExpectCodeInWholeDots(LabelOf(page, c.sheet, static_cast<int>(k % perPage), c.dpi),
-                              codes[k], c.style, folder / "label.png");
+        ExpectCodeInWholeDots(page, c.sheet, static_cast<int>(k % perPage), c.dpi, codes[k],
+                              c.style, folder / "label.png");
     }
 }
 
@@ -258,9 +268,8 @@ TEST_P(LabelDotsPrinterTest, EveryLabelReadsAndEveryBarIsWholeDots) {
     const int perPage = c.sheet.nx * c.sheet.ny;
     ASSERT_EQ(printed.size(), (codes.size() + perPage - 1) / perPage);
     for (std::size_t k = 0; k < codes.size(); ++k) {
-        ExpectCodeInWholeDots(
-            LabelOf(printed[k / perPage].dots, c.sheet, static_cast<int>(k % perPage), c.dpi),
-            codes[k], c.style, folder / "label.png");
+        ExpectCodeInWholeDots(printed[k / perPage].dots, c.sheet, static_cast<int>(k % perPage),
+                              c.dpi, codes[k], c.style, folder / "label.png");
     }
 }
 
@@ -287,6 +296,9 @@ TEST_F(PrintedPageTest, TheStandardSymbolOnAPageOfItsOwn) {
     const DotImage& page = printed[0].dots;
     EXPECT_EQ(ReadBarcodes(page, folder / "page.png"), BothRead(code + "\n"));
     const DotImage::Box box = page.DarkBox();
+    // The queue's page has no margins: its printable area starts at its first dot.
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
     EXPECT_EQ(BarsAndSpaces(page, box.top + 2), Code39BarsAndSpaces("*" + code + "*", {}));
 }
 
