@@ -61,8 +61,9 @@ const char* const kHelp =
     "                         white, a page per code at the top left of the printable\n"
     "                         area of the medium it holds, all in one job, each pixel\n"
     "                         21.3/192 mm in whole dots of the printer (at least one: 1\n"
-    "                         at 203 and 300 dpi, 3 at 600); a standard code wider than\n"
-    "                         the page is refused before anything prints; with -b,\n"
+    "                         at 203 and 300 dpi, 3 at 600); a code whose barcode is\n"
+    "                         wider or higher than what the page prints is refused\n"
+    "                         before anything prints (with -b, a bad line); with -b,\n"
     "                         files are written only if -d is given as well; once the\n"
     "                         job has printed, says where on standard error (unless -q)\n"
     "      --printer QUEUE    print on the CUPS queue QUEUE (or QUEUE/INSTANCE) instead\n"
@@ -79,8 +80,9 @@ const char* const kHelp =
     "      --ratio R          standard: wide elements R narrow ones (2.0 to 3.0,\n"
     "                         default 3.0), as near as whole pixels or dots allow and\n"
     "                         never outside 2.0 to 3.0\n"
-    "      --height MM        standard: the bars' height (default 15 % of the width, at\n"
-    "                         least 6.35 mm; on labels, what the label leaves)\n"
+    "      --height MM        standard: the bars' height, 5 to 1000 (default 15 % of\n"
+    "                         the width, at least 6.35 mm; on labels, what the label\n"
+    "                         leaves)\n"
     "      --no-text          standard: no human-readable line below the bars\n"
     "\n"
     "Labels: each code on the next label of a sheet or roll, centred with a quiet zone\n"
@@ -135,7 +137,8 @@ const char* const kHelp =
     "UTF-8; a line without a field that --text or --copies-column takes, or with a\n"
     "character that the font lacks, is a bad line. Labels from a list that gives none\n"
     "are not made: the run fails and FILE is not written.\n"
-    "An SVG or PDF page is at most 5080 mm (200 in) wide and tall.\n"
+    "An SVG or PDF page, and a template's paper or label, is at most 5080 mm (200 in)\n"
+    "wide and tall; a template whose labels overlap by more than 1 mm is refused.\n"
     "Exit status: 0 success, 1 a file could not be written, a barcode could not be\n"
     "printed, a batch line was refused, the list could not be read or gave no labels\n"
     "or pages to make, 2 a usage error (a value beyond its limit too) or a refused\n"
@@ -287,7 +290,7 @@ void NoteStandardOption(Gathered& g, const char* name) {
     g.standardOption = g.standardOption != nullptr ? g.standardOption : name;
 }
 
-// A whole number of points as messages give it: "5".
+// A whole number of points or millimetres as messages give it: "5".
 std::string FormatNumber(double value) { return std::to_string(static_cast<int>(value)); }
 
 // Takes the value of option `name` into `field`; an empty value, which names nothing, is
@@ -494,9 +497,10 @@ constexpr OptionRow kOptionRows[] = {
     {"height", kHeight, true, [](Gathered& g, const char* value) -> Refusal {
         const std::optional<double> height = Millimetres(value);
         NoteStandardOption(g, "--height");
-        if (!height || !(*height > 0 && *height <= kMaxBarHeightMm)) {
-            return "--height needs the bars' height in millimetres, above 0 and at most " +
-                   std::to_string(static_cast<int>(kMaxBarHeightMm)) + ", not '" + value + "'";
+        if (!height || !(*height >= kMinAskedBarHeightMm && *height <= kMaxBarHeightMm)) {
+            return "--height needs the bars' height in millimetres from " +
+                   FormatNumber(kMinAskedBarHeightMm) + " to " + FormatNumber(kMaxBarHeightMm) +
+                   ", not '" + value + "'";
         }
         g.options.look.heightMm = *height;
         return {};

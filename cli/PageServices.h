@@ -30,6 +30,12 @@ public:
     // to standard error; returns the exit status.
     virtual int PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) = 0;
 
+    // Why the page of a code (CheckCode took it) would not print whole on the options'
+    // printer (-p): its barcode wider or higher than what a page prints across or down, the
+    // two said in millimetres. Empty when it fits, or when the printer cannot be found
+    // (printing then says so). The printer is asked for once a run, and printed on.
+    virtual std::string PrintRefusal(const std::string& code, const CliOptions& options) = 0;
+
     // Puts the codes on the labels the options describe, written to the options' PDF file
     // and/or printed, with their lines of text. Its messages go to standard error (a line
     // cut to fit its label, as a note naming its list line); returns the exit status.
@@ -61,4 +67,4 @@ protected:
 
 // The module's entry point: its services, or null when `version` is not the version it was
 // built for.
-extern "C" PageServices* orvane_cli_pages_v6(const char* version);
+extern "C" PageServices* orvane_cli_pages_v7(const char* version);

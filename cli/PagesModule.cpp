@@ -23,8 +23,8 @@ PageServices* PagesModule::Services(std::string& error) {
             m_loadError = "cannot find the page module: /proc/self/exe: " + ec.message();
         } else if ((handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) == nullptr) {
             m_loadError = "cannot load the page module " + path + ": " + dlerror();
-        } else if (const auto entry = reinterpret_cast<decltype(&orvane_cli_pages_v6)>(
-                       dlsym(handle, "orvane_cli_pages_v6"));
+        } else if (const auto entry = reinterpret_cast<decltype(&orvane_cli_pages_v7)>(
+                       dlsym(handle, "orvane_cli_pages_v7"));
                    entry == nullptr || (m_services = entry(ORVANE_VERSION)) == nullptr) {
             m_loadError = "cannot load the page module " + path + ": it is not the one of " +
                           "this version of orvane-cli";
@@ -46,6 +46,12 @@ PageServices* PagesModule::ServicesOrComplain() {
 int PagesModule::PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
     return services != nullptr ? services->PrintCodes(codes, options) : kExitFailure;
+}
+
+std::string PagesModule::PrintRefusal(const std::string& code, const CliOptions& options) {
+    std::string error;
+    PageServices* services = Services(error);
+    return services != nullptr ? services->PrintRefusal(code, options) : std::string();
 }
 
 int PagesModule::Labels(const LabelList& list, const CliOptions& options) {

@@ -152,6 +152,13 @@ public:
                 line.text = std::move(missing);
             }
         }
+        if (!line.refused && m_options.print && !m_options.labels) {
+            if (std::string refusal = m_pages.PrintRefusal(line.text, m_options);
+                !refusal.empty()) {
+                line.refused = true;
+                line.text = std::move(refusal);
+            }
+        }
         if (!line.refused && m_options.writeFiles) {
             FieldResult name = m_options.name->FileName(
                 line.text, number, FileExtensionOf(m_options.format), m_longestName);

@@ -1,16 +1,18 @@
 // Feeds arbitrary bytes to the gLabels template reader as the text of a template file,
 // read as a file of one's own is (any fault refuses the file), with a few paper sizes.
 // Besides what the sanitizers catch, it checks that a refusal names the file, and that
-// every product read has labels of a size, laid out on a page of a size, and is found by
-// its name.
+// every product read has labels of a size no longer than a page's side, none over
+// another, laid out on a page of such a size, and is found by its name.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "output/images/PageLimits.h"
 #include "output/labels/LabelCatalog.h"
 #include "output/labels/LabelError.h"
+#include "output/labels/LabelSheet.h"
 #include "platform/LabelTemplateReader.h"
 
 namespace {
@@ -29,7 +31,9 @@ void Check(bool holds) {
     }
 }
 
-bool IsSize(double length) { return std::isfinite(length) && length > 0; }
+bool IsSize(double length) {
+    return std::isfinite(length) && length > 0 && length <= kMaxPageSideMm;
+}
 bool IsPosition(double length) { return std::isfinite(length) && length >= 0; }
 
 void CheckProduct(const LabelCatalog& catalog, const LabelProduct& product) {
@@ -45,6 +49,7 @@ void CheckProduct(const LabelCatalog& catalog, const LabelProduct& product) {
         labels += static_cast<long>(layout.nx) * layout.ny;
     }
     Check(labels <= 10000);
+    Check(OverlappingLabels(product).empty());
     Check(&catalog.Find(product.Name()) == &product);
     Check(!LabelProductSummary(product).empty());
 }

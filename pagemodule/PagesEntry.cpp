@@ -340,50 +340,79 @@ template <class Service> int Guarded(Service&& service) {
     return kExitFailure;
 }
 
-// The first of `symbols` wider than the page's printable width at the printer's resolution:
-// it would be cut off at the right margin. Empty when all fit.
-std::string TooWideForThePage(const std::vector<StandardSymbol>& symbols,
-                              const std::vector<std::string>& codes, const StandardLook& look,
-                              const CupsPrinterDevice& printer, int dpi) {
-    for (std::size_t i = 0; i < symbols.size(); ++i) {
-        const double width = StandardPrintDrawing(symbols[i], look, dpi).width;
-        if (width > printer.PrintableWidthDots()) {
-            return codes[i] + " is " + FormatMm(DotsToMm(width, dpi), 1) + " mm wide at " +
-                   std::to_string(dpi) + " dpi: wider than the " +
-                   FormatMm(DotsToMm(printer.PrintableWidthDots(), dpi), 1) +
-                   " mm that a page of " + printer.QueueName() + " prints across";
+// The printer of a run's -p, asked for once: the pages are checked against it as the list
+// is read, and printed on it at the end.
+class RunPrinter {
+public:
+    // The printer the options name; found, with its note said, or not found.
+    CupsPrinterDevice& Of(const CliOptions& options) {
+        if (!m_printer) {
+            m_printer.emplace(options.printer, std::nullopt);
+            if (m_printer->QueryDefaultPrinter() && !m_printer->Note().empty() && !options.quiet) {
+                Complain("note: " + m_printer->Note());
+            }
         }
+        return *m_printer;
+    }
+
+private:
+    std::optional<CupsPrinterDevice> m_printer;
+};
+
+// Why the code's page would not print whole on `printer`, found: its barcode, as
+// PrintBarcodePages or PrintStandardPages lays it on the printer's dots, wider or higher
+// than the printable area of a page, which would cut it off. Empty when it fits.
+std::string PageRefusal(const std::string& code, const CliOptions& options,
+                        CupsPrinterDevice& printer) {
+    const int dpi = printer.DotsPerInchX();
+    double width = 0;
+    double height = 0;
+    if (options.style == BarcodeStyle::Glyphs) {
+        const CCode39Symbol symbol = SymbolsOf({code}, options.asterisk).front();
+        const PrintSize size =
+            WholeDotPrintSize(symbol.Length(), printer.DotsPerInchX(), printer.DotsPerInchY());
+        width = size.width;
+        height = size.height;
+    } else {
+        const VectorBarcode drawing = StandardPrintDrawing(
+            StandardSymbolsOf({code}, options.standard).front(), options.look, dpi);
+        width = drawing.width;
+        height = drawing.height;
+    }
+    const auto mm = [&](double dots) { return FormatMm(DotsToMm(dots, dpi), 1) + " mm"; };
+    const std::string at = " at " + std::to_string(dpi) + " dpi: ";
+    const std::string page = " that a page of " + printer.QueueName() + " prints ";
+    if (width > static_cast<double>(printer.PrintableWidthDots())) {
+        return code + " is " + mm(width) + " wide" + at + "wider than the " +
+               mm(static_cast<double>(printer.PrintableWidthDots())) + page + "across";
+    }
+    if (height > static_cast<double>(printer.PrintableHeightDots())) {
+        return code + " is " + mm(height) + " high" + at + "higher than the " +
+               mm(static_cast<double>(printer.PrintableHeightDots())) + page + "down";
     }
     return {};
 }
 
 int PrintCodePages(const std::vector<std::string>& codes, const CliOptions& options,
-                   TextRasterizer& text) {
+                   TextRasterizer& text, RunPrinter& run) {
     if (HasText(options)) {
         CheckTextFont(); // before anything is printed
     }
-    CupsPrinterDevice printer(options.printer, std::nullopt);
-    const bool found = printer.QueryDefaultPrinter();
-    if (found && !printer.Note().empty() && !options.quiet) {
-        Complain("note: " + printer.Note());
-    }
-    bool printed = false;
-    if (options.style == BarcodeStyle::Glyphs) {
-        printed = PrintBarcodePages(SymbolsOf(codes, options.asterisk), printer,
-                                    ReportTo(printer, options));
-    } else {
-        const std::vector<StandardSymbol> symbols = StandardSymbolsOf(codes, options.standard);
-        if (found) {
-            if (const std::string refusal = TooWideForThePage(symbols, codes, options.look, printer,
-                                                              printer.DotsPerInchX());
-                !refusal.empty()) {
+    CupsPrinterDevice& printer = run.Of(options);
+    if (printer.QueryDefaultPrinter()) {
+        for (const std::string& code : codes) {
+            if (const std::string refusal = PageRefusal(code, options, printer); !refusal.empty()) {
                 Complain(refusal);
                 return kExitUsage;
             }
         }
-        printed =
-            PrintStandardPages(symbols, options.look, printer, &text, ReportTo(printer, options));
     }
+    const bool printed =
+        options.style == BarcodeStyle::Glyphs
+            ? PrintBarcodePages(SymbolsOf(codes, options.asterisk), printer,
+                                ReportTo(printer, options))
+            : PrintStandardPages(StandardSymbolsOf(codes, options.standard), options.look, printer,
+                                 &text, ReportTo(printer, options));
     if (!printed) {
         return PrintFailed(printer);
     }
@@ -414,7 +443,18 @@ int ListProducts(const CliOptions& options) {
 class CliPageServices final : public PageServices {
 public:
     int PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) override {
-        return Guarded([&] { return PrintCodePages(codes, options, m_text); });
+        return Guarded([&] { return PrintCodePages(codes, options, m_text, m_printer); });
+    }
+
+    std::string PrintRefusal(const std::string& code, const CliOptions& options) override {
+        try {
+            CupsPrinterDevice& printer = m_printer.Of(options);
+            return printer.QueryDefaultPrinter() ? PageRefusal(code, options, printer) : "";
+        } catch (const std::bad_alloc&) {
+            return "Insufficient Memory!";
+        } catch (const std::exception& error) {
+            return error.what();
+        }
     }
 
     int Labels(const LabelList& list, const CliOptions& options) override {
@@ -452,11 +492,12 @@ private:
     CairoPdfWriter m_pdf;
     CairoTextRasterizer m_text;
     CairoTextMeasure m_measure;
+    RunPrinter m_printer;
 };
 
 } // namespace
 
-extern "C" ORVANE_EXPORT PageServices* orvane_cli_pages_v6(const char* version) {
+extern "C" ORVANE_EXPORT PageServices* orvane_cli_pages_v7(const char* version) {
     static CliPageServices services;
     return std::string_view(version) == ORVANE_VERSION ? &services : nullptr;
 }

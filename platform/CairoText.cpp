@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,25 @@ cairo_text_extents_t Extents(cairo_scaled_font_t* font, const std::string& text)
     return extents;
 }
 
+// Runs `show` with cairo clipped to the run's box when the ink, from (left, top) to
+// (right, bottom), reaches out of it; else as it is, so that a line inside its box is
+// drawn without a clip.
+template <class Show>
+void ShowInBox(cairo_t* cairo, const TextRun& run, double left, double top, double right,
+               double bottom, Show&& show) {
+    const std::optional<BarRect>& box = run.clip;
+    if (!box || (left >= box->x && top >= box->y && right <= box->x + box->width &&
+                 bottom <= box->y + box->height)) {
+        show();
+        return;
+    }
+    cairo_save(cairo);
+    cairo_rectangle(cairo, box->x, box->y, box->width, box->height);
+    cairo_clip(cairo);
+    show();
+    cairo_restore(cairo);
+}
+
 } // namespace
 
 void CheckTextFont(const std::string& family) { FindFontFamily(family); }
@@ -61,7 +81,9 @@ void CheckTextFont(const std::string& family) { FindFontFamily(family); }
 void ShowTextRun(cairo_t* cairo, const TextRun& run) {
     if (run.shaped) {
         const ShapedLine line(run, false, cairo);
-        line.Show(cairo, run.centreX - line.Advance() / 2, run.baseline);
+        const double x = run.centreX - line.Advance() / 2;
+        ShowInBox(cairo, run, x + line.InkLeft(), run.baseline + line.InkTop(), x + line.InkRight(),
+                  run.baseline + line.InkBottom(), [&] { line.Show(cairo, x, run.baseline); });
         return;
     }
     cairo_font_face_t* face = FindFontFamily(run.font).face;
@@ -74,8 +96,13 @@ void ShowTextRun(cairo_t* cairo, const TextRun& run) {
     cairo_set_font_options(cairo, options.get());
     cairo_text_extents_t extents{};
     cairo_text_extents(cairo, run.text.c_str(), &extents);
-    cairo_move_to(cairo, run.centreX - extents.x_advance / 2, run.baseline);
-    cairo_show_text(cairo, run.text.c_str());
+    const double x = run.centreX - extents.x_advance / 2;
+    ShowInBox(cairo, run, x + extents.x_bearing, run.baseline + extents.y_bearing,
+              x + extents.x_bearing + extents.width,
+              run.baseline + extents.y_bearing + extents.height, [&] {
+                  cairo_move_to(cairo, x, run.baseline);
+                  cairo_show_text(cairo, run.text.c_str());
+              });
     cairo_restore(cairo);
     if (const cairo_status_t status = cairo_status(cairo)) {
         ThrowCairo(status);
@@ -84,16 +111,16 @@ void ShowTextRun(cairo_t* cairo, const TextRun& run) {
 
 namespace {
 
-// Darkens in `image` the pixels that `draw` sets in a 1-bit mask of width x height pixels
-// whose top-left pixel is the image's (left, top).
+// Darkens in `image` the pixels that `draw(cairo, x, y)` sets in a 1-bit mask of width x
+// height pixels whose top-left pixel is the image's (left, top), (x, y) being that pixel.
 template <class Draw>
-void SetInk(std::int64_t left, std::int64_t top, int width, int height, Draw&& draw,
-            BarcodeImage& image) {
+void SetMaskInk(std::int64_t left, std::int64_t top, int width, int height, Draw& draw,
+                BarcodeImage& image) {
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> mask(
         cairo_image_surface_create(CAIRO_FORMAT_A1, width, height), &cairo_surface_destroy);
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(mask.get()),
                                                                    &cairo_destroy);
-    draw(cairo.get());
+    draw(cairo.get(), static_cast<double>(left), static_cast<double>(top));
     cairo_surface_flush(mask.get());
     if (const cairo_status_t status = cairo_status(cairo.get())) {
         ThrowCairo(status);
@@ -125,6 +152,33 @@ void SetInk(std::int64_t left, std::int64_t top, int width, int height, Draw&& d
     }
 }
 
+// The longest side of a cairo image surface, in pixels.
+constexpr std::int64_t kMaxMaskSide = 32767;
+
+// Darkens in `image` the pixels of the run's ink that `draw(cairo, x, y)` sets, the ink
+// lying within the width x height pixels from the image's (left, top) and drawn with the
+// image's pixel (x, y) at cairo's origin: only what lies in the run's box, in masks of at
+// most kMaxMaskSide pixels a side laid side by side (the glyphs' pixels the same whatever
+// whole pixel a mask starts at).
+template <class Draw>
+void SetInk(const TextRun& run, std::int64_t left, std::int64_t top, std::int64_t width,
+            std::int64_t height, Draw&& draw, BarcodeImage& image) {
+    std::int64_t right = left + width;
+    std::int64_t bottom = top + height;
+    if (const std::optional<BarRect>& box = run.clip) {
+        left = std::max<std::int64_t>(left, std::llround(box->x));
+        top = std::max<std::int64_t>(top, std::llround(box->y));
+        right = std::min<std::int64_t>(right, std::llround(box->x + box->width));
+        bottom = std::min<std::int64_t>(bottom, std::llround(box->y + box->height));
+    }
+    for (std::int64_t y = top; y < bottom; y += kMaxMaskSide) {
+        for (std::int64_t x = left; x < right; x += kMaxMaskSide) {
+            SetMaskInk(x, y, static_cast<int>(std::min(kMaxMaskSide, right - x)),
+                       static_cast<int>(std::min(kMaxMaskSide, bottom - y)), draw, image);
+        }
+    }
+}
+
 // A shaped run set at whole pixels: its advance's start and its baseline on whole pixels.
 void RasterizeShaped(const TextRun& run, BarcodeImage& image) {
     const ShapedLine line(run, true);
@@ -136,14 +190,11 @@ void RasterizeShaped(const TextRun& run, BarcodeImage& image) {
     // The ink in a mask a pixel larger all round.
     const auto left = static_cast<std::int64_t>(std::floor(penX + line.InkLeft())) - 1;
     const auto top = static_cast<std::int64_t>(std::floor(penY + line.InkTop())) - 1;
-    const int width = static_cast<int>(std::ceil(line.InkRight() - line.InkLeft())) + 3;
-    const int height = static_cast<int>(std::ceil(line.InkBottom() - line.InkTop())) + 3;
+    const auto width = static_cast<std::int64_t>(std::ceil(line.InkRight() - line.InkLeft())) + 3;
+    const auto height = static_cast<std::int64_t>(std::ceil(line.InkBottom() - line.InkTop())) + 3;
     SetInk(
-        left, top, width, height,
-        [&](cairo_t* mask) {
-            line.Show(mask, penX - static_cast<double>(left), penY - static_cast<double>(top));
-        },
-        image);
+        run, left, top, width, height,
+        [&](cairo_t* mask, double x, double y) { line.Show(mask, penX - x, penY - y); }, image);
 }
 
 } // namespace
@@ -164,13 +215,13 @@ void CairoTextRasterizer::Rasterize(const TextRun& run, BarcodeImage& image) {
     const double penY = std::round(run.baseline);
     const auto left = static_cast<std::int64_t>(std::floor(penX + extents.x_bearing)) - 1;
     const auto top = static_cast<std::int64_t>(std::floor(penY + extents.y_bearing)) - 1;
-    const int width = static_cast<int>(std::ceil(extents.width)) + 3;
-    const int height = static_cast<int>(std::ceil(extents.height)) + 3;
+    const auto width = static_cast<std::int64_t>(std::ceil(extents.width)) + 3;
+    const auto height = static_cast<std::int64_t>(std::ceil(extents.height)) + 3;
     SetInk(
-        left, top, width, height,
-        [&](cairo_t* mask) {
+        run, left, top, width, height,
+        [&](cairo_t* mask, double x, double y) {
             cairo_set_scaled_font(mask, font.get());
-            cairo_move_to(mask, penX - static_cast<double>(left), penY - static_cast<double>(top));
+            cairo_move_to(mask, penX - x, penY - y);
             cairo_show_text(mask, run.text.c_str());
         },
         image);

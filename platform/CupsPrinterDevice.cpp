@@ -179,6 +179,7 @@ bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_
         const int length = static_cast<int>(std::lround(m_page->heightMm * 100));
         m_dotPage = {m_page->widthMm, m_page->heightMm, 0, 0};
         m_printableWidthDots = static_cast<long>(std::floor(MmToDots(m_page->widthMm, m_dpi)));
+        m_printableHeightDots = static_cast<long>(std::floor(MmToDots(m_page->heightMm, m_dpi)));
         if (const auto named = media.Named(width, length)) {
             // A medium of the queue's own: asked for by its name alone, so that a printer
             // that checks its media finds it.
@@ -220,6 +221,8 @@ bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_
     m_dotPage = {width, height, marginDots(held->left), marginDots(held->top)};
     m_printableWidthDots = static_cast<long>(std::floor(MmToDots(width, m_dpi))) -
                            m_dotPage.originX - marginDots(held->right);
+    m_printableHeightDots = static_cast<long>(std::floor(MmToDots(height, m_dpi))) -
+                            m_dotPage.originY - marginDots(held->bottom);
     std::string name = held->name;
     if (name.empty()) {
         const pwg_media_t* size = pwgMediaForSize(held->width, held->length);

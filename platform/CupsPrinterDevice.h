@@ -75,6 +75,9 @@ public:
     // After QueryDefaultPrinter: the width in dots between the page's left and right
     // margins, what an image placed at device pixel 0 may take without being cut.
     long PrintableWidthDots() const { return m_printableWidthDots; }
+    // After QueryDefaultPrinter: the height in dots between the page's top and bottom
+    // margins, what an image placed at device pixel 0 may take without being cut.
+    long PrintableHeightDots() const { return m_printableHeightDots; }
 
     // Why the queue could not be used or the job did not print, in words for the user,
     // where CUPS, the queue or the spool file said more than a failed step does; empty
@@ -109,6 +112,7 @@ private:
     std::string m_mediumText; // the medium, as the printed line tells it
     PdfDotPrinter::Page m_dotPage;
     long m_printableWidthDots = 0;
+    long m_printableHeightDots = 0;
     std::string m_jobName;
     int m_job = 0;
     std::unique_ptr<BoundedCupsConnection> m_connection;

@@ -8,8 +8,11 @@
 #include "LabelTemplateFiles.h"
 #include "LabelXmlDocument.h"
 #include "LabelXmlElement.h"
+#include "output/images/PageLimits.h"
+#include "output/images/Units.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelNames.h"
+#include "output/labels/LabelSheet.h"
 
 namespace {
 
@@ -53,6 +56,19 @@ bool IsTemplatePart(int depth, std::string_view name) {
     }
 }
 
+// A side of the paper or of a label, `times` the attribute's length: more than 0, and no
+// longer than a page's side may be.
+double Side(const LabelXmlElement& element, const char* attribute, double times = 1) {
+    const double side = times * element.Size(attribute);
+    if (side > kMaxPageSideMm) {
+        element.Fail(std::string(attribute) + " \"" + element.Text(attribute) + "\" " +
+                     (times == 1 ? "is " : "makes it ") + FormatMm(side) + " mm" +
+                     (times == 1 ? "" : " across") + ", and a page is at most " +
+                     FormatMm(kMaxPageSideMm) + " mm (200 in)");
+    }
+    return side;
+}
+
 bool IsPaperSize(int depth, std::string_view name) { return depth == 1 && name == "Paper-size"; }
 
 LabelPaperSizes ReadPaperSizes(const std::string& path, std::string_view text) {
@@ -84,8 +100,8 @@ void ReadPaper(const LabelXmlElement& element, const LabelPaperSizes& papers,
                LabelProduct& product) {
     product.paperId = element.Text("size");
     if (product.paperId == "Other") {
-        product.pageWidth = element.Size("width");
-        product.pageHeight = element.Size("height");
+        product.pageWidth = Side(element, "width");
+        product.pageHeight = Side(element, "height");
         return;
     }
     const auto paper = papers.byId.find(product.paperId);
@@ -101,6 +117,11 @@ void ReadPaper(const LabelXmlElement& element, const LabelPaperSizes& papers,
     product.pageWidth = paper->second.width;
     product.pageHeight = paper->second.height;
     product.pwgSize = paper->second.pwgSize;
+    if (product.pageWidth > kMaxPageSideMm || product.pageHeight > kMaxPageSideMm) {
+        element.Fail("paper size \"" + product.paperId + "\" is " + FormatMm(product.pageWidth) +
+                     " x " + FormatMm(product.pageHeight) + " mm, and a page is at most " +
+                     FormatMm(kMaxPageSideMm) + " mm (200 in)");
+    }
 }
 
 LabelLayout ReadLayout(const LabelXmlElement& element) {
@@ -119,11 +140,11 @@ LabelLayout ReadLayout(const LabelXmlElement& element) {
 void ReadLabel(const LabelXmlElement& label, LabelProduct& product) {
     if (label.Name() == "Label-round") {
         product.shape = LabelShape::Round;
-        product.labelWidth = product.labelHeight = 2 * label.Size("radius");
+        product.labelWidth = product.labelHeight = Side(label, "radius", 2);
     } else {
         product.shape = LabelShape::Rectangle;
-        product.labelWidth = label.Size("width");
-        product.labelHeight = label.Size("height");
+        product.labelWidth = Side(label, "width");
+        product.labelHeight = Side(label, "height");
         product.cornerRadius = label.OptionalLength("round").value_or(0);
     }
     bool haveMargin = false;
@@ -145,6 +166,9 @@ void ReadLabel(const LabelXmlElement& label, LabelProduct& product) {
     }
     if (product.layouts.empty()) {
         label.Fail("no Layout: where the labels lie is not said");
+    }
+    if (const std::string overlap = OverlappingLabels(product); !overlap.empty()) {
+        label.Fail(overlap);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,7 +40,46 @@ PangoFontMap* FontMap() {
     return holder.Map();
 }
 
-double FromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+double FromPango(double units) { return units / PANGO_SCALE; }
+
+// The advance and the ink of a laid out line, in Pango units from the start of its advance
+// on its baseline, added up glyph by glyph in 64 bits: Pango's own extents add them up in
+// an int, which a line wider than about two million units (some 2,000 wide letters at
+// 1000 units an em) overflows.
+struct LineExtents {
+    std::int64_t advance = 0;
+    std::int64_t inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = 0;
+    bool ink = false;
+};
+
+LineExtents ExtentsOf(PangoLayoutLine* line) {
+    LineExtents extents;
+    for (GSList* item = line->runs; item != nullptr; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        const PangoGlyphString* glyphs = run->glyphs;
+        for (int i = 0; i < glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            PangoRectangle ink{};
+            pango_font_get_glyph_extents(run->item->analysis.font, glyph.glyph, &ink, nullptr);
+            if (ink.width > 0 && ink.height > 0) {
+                const std::int64_t left = extents.advance + glyph.geometry.x_offset + ink.x;
+                const std::int64_t top = std::int64_t{glyph.geometry.y_offset} + ink.y;
+                const std::int64_t right = left + ink.width;
+                const std::int64_t bottom = top + ink.height;
+                if (!extents.ink) {
+                    extents = {extents.advance, left, right, top, bottom, true};
+                } else {
+                    extents.inkLeft = std::min(extents.inkLeft, left);
+                    extents.inkRight = std::max(extents.inkRight, right);
+                    extents.inkTop = std::min(extents.inkTop, top);
+                    extents.inkBottom = std::max(extents.inkBottom, bottom);
+                }
+            }
+            extents.advance += glyph.geometry.width;
+        }
+    }
+    return extents;
+}
 
 } // namespace
 
@@ -70,17 +110,15 @@ ShapedLine::ShapedLine(const TextRun& run, bool pixels, cairo_t* cairo) {
     pango_layout_set_single_paragraph_mode(m_layout, TRUE);
     pango_layout_set_text(m_layout, run.text.c_str(), static_cast<int>(run.text.size()));
 
-    PangoRectangle ink{};
-    PangoRectangle logical{};
-    pango_layout_get_extents(m_layout, &ink, &logical);
-    m_advance = FromPango(logical.width);
-    m_start = FromPango(logical.x);
+    // One line without a width to fill starts at the layout's left edge.
     m_baseline = FromPango(pango_layout_get_baseline(m_layout));
-    if (ink.width > 0 && ink.height > 0) {
-        m_inkLeft = FromPango(ink.x) - m_start;
-        m_inkRight = FromPango(ink.x + ink.width) - m_start;
-        m_inkTop = FromPango(ink.y) - m_baseline;
-        m_inkBottom = FromPango(ink.y + ink.height) - m_baseline;
+    const LineExtents extents = ExtentsOf(pango_layout_get_line_readonly(m_layout, 0));
+    m_advance = FromPango(static_cast<double>(extents.advance));
+    if (extents.ink) {
+        m_inkLeft = FromPango(static_cast<double>(extents.inkLeft));
+        m_inkRight = FromPango(static_cast<double>(extents.inkRight));
+        m_inkTop = FromPango(static_cast<double>(extents.inkTop));
+        m_inkBottom = FromPango(static_cast<double>(extents.inkBottom));
     }
 }
 
@@ -100,7 +138,7 @@ double ShapedLine::CentredWidth() const {
 
 void ShapedLine::Show(cairo_t* cairo, double x, double baseline) const {
     const std::lock_guard lock(PangoMutex());
-    cairo_move_to(cairo, x - m_start, baseline - m_baseline);
+    cairo_move_to(cairo, x, baseline - m_baseline);
     pango_cairo_show_layout(cairo, m_layout);
     if (const cairo_status_t status = cairo_status(cairo)) {
         throw EncodeError(std::string("cairo cannot set the text: ") +

@@ -40,7 +40,6 @@ private:
     PangoContext* m_context = nullptr;
     PangoLayout* m_layout = nullptr;
     double m_advance = 0;
-    double m_start = 0;    // the advance's left end in the layout
     double m_baseline = 0; // the baseline below the layout's top
     double m_inkLeft = 0, m_inkRight = 0, m_inkTop = 0, m_inkBottom = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct TextRun {
     double size = 0;       // the font's size, its em, in the drawing's unit
     std::string font = {}; // the family; empty for DejaVu Sans
     bool shaped = false;
+    // The box the line's ink is drawn in, none of it outside (the box of a label's line);
+    // unset: the whole ink. PDF pages and 1-bit images keep to it.
+    std::optional<BarRect> clip = {};
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
@@ -36,6 +40,16 @@ struct Drawing {
     std::vector<TextRun> texts;
 };
 
+// Moves a line of text, and its box, by (dx, dy).
+inline void Shift(TextRun& run, double dx, double dy) {
+    run.centreX += dx;
+    run.baseline += dy;
+    if (run.clip) {
+        run.clip->x += dx;
+        run.clip->y += dy;
+    }
+}
+
 // Moves everything drawn by (dx, dy).
 inline void Shift(Drawing& drawing, double dx, double dy) {
     for (BarRect& bar : drawing.bars) {
@@ -43,7 +57,6 @@ inline void Shift(Drawing& drawing, double dx, double dy) {
         bar.y += dy;
     }
     for (TextRun& run : drawing.texts) {
-        run.centreX += dx;
-        run.baseline += dy;
+        Shift(run, dx, dy);
     }
 }

@@ -33,8 +33,7 @@ void RasterizeDrawing(const Drawing& drawing, double originX, double originY, Ba
         throw EncodeError("text cannot be drawn into images in this build");
     }
     for (TextRun run : drawing.texts) {
-        run.centreX -= originX;
-        run.baseline -= originY;
+        Shift(run, -originX, -originY);
         text->Rasterize(run, image);
     }
 }

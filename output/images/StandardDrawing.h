@@ -18,7 +18,9 @@ struct StandardLook {
 // less than 6.35 mm, the least that scanners are made for.
 inline constexpr double kBarHeightShare = 0.15;
 inline constexpr double kMinBarHeightMm = 6.35;
-// The highest bars that can be asked for (mm).
+// The lowest and the highest bars that can be asked for (mm): below 5 mm a hand
+// scanner's line must be aimed within a few millimetres to cross every bar.
+inline constexpr double kMinAskedBarHeightMm = 5;
 inline constexpr double kMaxBarHeightMm = 1000;
 
 // The human-readable line, in narrow bars: its font size (the em), its baseline below the

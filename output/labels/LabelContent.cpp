@@ -155,9 +155,13 @@ void LayLines(const LabelPlan& plan, const LabelTexts& lines, const PlacedLabel&
             lines.ReportCut(label.code, i, fitted.text);
         }
         if (!fitted.text.empty()) {
-            content.texts.push_back({std::move(fitted.text), centreX,
-                                     top + static_cast<double>(i) * block.pitch + block.ascent,
-                                     fitted.size, plan.font, true});
+            // Its box: its room across the label, so that no mark stacked high or low
+            // reaches the barcode or the next line.
+            const double lineTop = top + static_cast<double>(i) * block.pitch;
+            const BarRect box{unit(rect.x), lineTop, unit(rect.x + rect.width) - unit(rect.x),
+                              block.pitch};
+            content.texts.push_back({std::move(fitted.text), centreX, lineTop + block.ascent,
+                                     fitted.size, plan.font, true, box});
         }
     }
     // The whole label, in whole dots on a printer's.

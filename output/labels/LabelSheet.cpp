@@ -16,6 +16,13 @@ constexpr double kSamePlace = 0.01;
 // rounding of lengths written in another unit.
 constexpr double kOnThePaper = 0.05;
 
+// How far (mm) two labels of a sheet may overlap and still be taken: some makers'
+// descriptions have their labels overlap by a fraction of a millimetre (a pitch rounded to
+// another unit) or by a millimetre (a label given with its waste), which puts nothing of
+// one label's inside its margin on the next one. More is a mistake in the description: one
+// code would be printed over the next.
+constexpr double kOverlapTaken = 1 + kOnThePaper;
+
 bool SamePlace(const LabelRect& a, const LabelRect& b) {
     return std::abs(a.x - b.x) < kSamePlace && std::abs(a.y - b.y) < kSamePlace;
 }
@@ -79,6 +86,55 @@ std::string LabelsOffPaper(const LabelProduct& product) {
         }
     }
     return {};
+}
+
+std::string OverlappingLabels(const LabelProduct& product) {
+    const std::vector<LabelRect> labels = SheetLabels(product);
+    const double width = product.labelWidth - kOverlapTaken;
+    const double height = product.labelHeight - kOverlapTaken;
+    const auto overlap = [&](const LabelRect& a, const LabelRect& b) {
+        const double across = std::abs(a.x - b.x);
+        const double down = std::abs(a.y - b.y);
+        if (product.shape == LabelShape::Round) {
+            return std::hypot(across, down) < width;
+        }
+        return across < width && down < height;
+    };
+    // In order of their tops: a label overlaps only those whose tops lie less than a
+    // label's height below its own.
+    std::vector<std::size_t> byTop(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        byTop[i] = i;
+    }
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](std::size_t a, std::size_t b) { return labels[a].y < labels[b].y; });
+    std::size_t first = labels.size();
+    std::size_t second = labels.size();
+    for (std::size_t i = 0; i < byTop.size(); ++i) {
+        for (std::size_t j = i + 1; j < byTop.size(); ++j) {
+            const LabelRect& a = labels[byTop[i]];
+            const LabelRect& b = labels[byTop[j]];
+            if (b.y - a.y >= height) {
+                break;
+            }
+            const std::size_t low = std::min(byTop[i], byTop[j]);
+            const std::size_t high = std::max(byTop[i], byTop[j]);
+            if (overlap(a, b) && (low < first || (low == first && high < second))) {
+                first = low;
+                second = high;
+            }
+        }
+    }
+    if (first == labels.size()) {
+        return {};
+    }
+    const auto corner = [&](std::size_t i) {
+        return "(" + FormatMm(labels[i].x) + ", " + FormatMm(labels[i].y) + ")";
+    };
+    return "labels " + std::to_string(first + 1) + " and " + std::to_string(second + 1) + " of " +
+           std::to_string(labels.size()) + " overlap: their top left corners are at " +
+           corner(first) + " and " + corner(second) + " mm, and each is " +
+           FormatMm(product.labelWidth) + " x " + FormatMm(product.labelHeight) + " mm";
 }
 
 namespace {

@@ -27,6 +27,12 @@ std::vector<LabelRect> SheetLabels(const LabelProduct& product);
 // not and by how much; empty when they all do. Such a product cannot be printed on.
 std::string LabelsOffPaper(const LabelProduct& product);
 
+// Why two of the product's labels overlap, naming the first two that do in reading order;
+// empty when none do. Labels at the same place are one label (see SheetLabels); labels
+// that overlap by no more than a millimetre, as some makers describe their sheets, do not
+// count. Round labels overlap when their circles do.
+std::string OverlappingLabels(const LabelProduct& product);
+
 // The most labels one run makes, codes times copies: more would take hours and gigabytes
 // of pages, and is surely a mistake.
 inline constexpr std::size_t kMaxRunLabels = 1'000'000;

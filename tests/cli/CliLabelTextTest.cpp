@@ -119,6 +119,19 @@ TEST_F(CliLabelTextTest, ALineTooLongIsCutWithANote) {
     EXPECT_EQ(quiet.err, "");
 }
 
+// A line longer than the text measure's units reach at their largest (3,000 W) is measured
+// and cut like any other.
+TEST_F(CliLabelTextTest, AVeryLongLineIsCutWithANote) {
+    const ProcessResult r =
+        Run({"--media", "50x25mm", "--text", std::string(3000, 'W'), "-o", "roll.pdf", "A1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, testing::MatchesRegex("orvane-cli: note: text line 1 cut to fit the label "
+                                             "at 5 pt: 'W{20,60}\xE2\x80\xA6'\n"));
+    const std::vector<std::string> text = TextOf("roll.pdf");
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_THAT(text[0], testing::MatchesRegex("W{20,60}\xE2\x80\xA6"));
+}
+
 // A family that is not installed, or a --text that the font cannot show, is refused before
 // the list is read: exit 2, nothing written. An installed family is found in any case.
 TEST_F(CliLabelTextTest, FontsRefusedBeforeAnythingIsMade) {

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"not '3:1'"}},
         Case{"HeightZero",
              {"--style", "standard", "--height", "0", "-o", "f.png", "A"},
-             {"--height needs the bars' height in millimetres, above 0 and at most 1000"}},
+             {"--height needs the bars' height in millimetres from 5 to 1000, not '0'"}},
         Case{"HeightTooHigh",
              {"--style", "standard", "--height", "1000.5mm", "-o", "f.png", "A"},
              {"not '1000.5mm'"}},
@@ -220,6 +220,24 @@ TEST_P(CliStandardFileTest, WritesTheLibrarysBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CliStandardFileTest, testing::ValuesIn(kFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A PNG within the limits whose line of text is wider than a cairo image may be (32767
+// pixels) is made: 80 W at 43 dots a narrow bar (--xdim 0.23 at 4800 dpi), the line some
+// 34,000 dots long. The image is the symbol's 82 characters of 16 narrow bars less the last
+// gap across, and 5 mm of bars (945 dots) with 12 narrow bars of text down.
+TEST_F(CliTest, APngWithALineWiderThanAnImageSurfaceIsMade) {
+    const ProcessResult r = Run({"--style", "standard", "--dpi", "4800", "--xdim", "0.23",
+                                 "--height", "5", "-o", "w.png", std::string(80, 'W')});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Bytes png = ReadBytes(folder / "w.png");
+    ASSERT_GE(png.size(), 24u);
+    const auto big = [&](std::size_t at) {
+        return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+    };
+    EXPECT_EQ(big(16), (82 * 16 - 1) * 43);
+    EXPECT_EQ(big(20), 945 + 12 * 43);
+}
 
 // -a changes nothing in the standard symbol.
 TEST_F(CliTest, AsterisksChangeNothingInTheStandardSymbol) {

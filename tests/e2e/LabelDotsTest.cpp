@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "tests/support/Code39Widths.h"
 #include "tests/support/DotImage.h"
 #include "tests/support/DotRuns.h"
+#include "tests/support/DymoLabels.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/PwgRaster.h"
 #include "tests/support/RunProcess.h"
@@ -111,14 +113,18 @@ DotImage LabelOf(const DotImage& page, const Sheet& sheet, int k, int dpi) {
                     dots(sheet.height));
 }
 
-// The label holds `code`: both readers read it, and along a row of its bars each bar and
-// space is its Code 39 width times a whole number of dots: the glyphs' (narrow bar X, wide
-// bar 4 X, spaces 2 X and 5 X, 2 X between characters; a row a quarter down), or the
-// standard symbol's (narrow X, wide 3 X, X between characters; a row near the top, as its
-// human-readable line lies below the bars).
-void ExpectCodeInWholeDots(const DotImage& label, const std::string& code, Style style,
-                           const std::string& png) {
+// Label k of the page holds `code`: both readers read it, and along a row of its bars each
+// bar and space is its Code 39 width times a whole number of dots: the glyphs' (narrow bar
+// X, wide bar 4 X, spaces 2 X and 5 X, 2 X between characters; a row a quarter down), or
+// the standard symbol's (narrow X, wide 3 X, X between characters; a row near the top, as
+// its human-readable line lies below the bars). On a sheet, the symbol with its quiet zones
+// of 10 X (and the glyphs' last cell with its gap of 2 X after the last bar) is centred
+// across its label, its left edge on the dot nearest to where that puts it, worked out from
+// the sheet's inches.
+void ExpectCodeInWholeDots(const DotImage& page, const Sheet& sheet, int k, int dpi,
+                           const std::string& code, Style style, const std::string& png) {
     SCOPED_TRACE("code " + code);
+    const DotImage label = LabelOf(page, sheet, k, dpi);
     EXPECT_EQ(ReadBarcodes(label, png), BothRead(code + "\n"));
     const DotImage::Box box = label.DarkBox();
     ASSERT_GT(box.width, 0);
@@ -136,6 +142,12 @@ void ExpectCodeInWholeDots(const DotImage& label, const std::string& code, Style
         expected.push_back(width * x);
     }
     EXPECT_EQ(BarsAndSpaces(label, box.top + (style == Style::Glyphs ? 25 : 2) * x), expected);
+    if (sheet.width > 0) {
+        const double left = (sheet.x0 + (k % sheet.nx) * sheet.dx) * dpi;
+        const int symbol = box.width + (style == Style::Glyphs ? 2 * x : 0) + 2 * 10 * x;
+        const double centred = left + (sheet.width * dpi - symbol) / 2;
+        EXPECT_EQ(box.left, std::lround(centred) + 10 * x - std::lround(left));
+    }
 }
 
 void WriteList(const std::string& path, const std::vector<std::string>& codes) {
@@ -213,8 +225,8 @@ TEST_P(LabelDotsPdfTest, EveryLabelReadsAndEveryBarIsWholeDots) {
     ASSERT_EQ(pages.size(), (codes.size() + perPage - 1) / perPage);
     for (std::size_t k = 0; k < codes.size(); ++k) {
         const DotImage page = DotImage::ReadPnm(pages[k / perPage]);
-        ExpectCodeInWholeDots(LabelOf(page, c.sheet, static_cast<int>(k % perPage), c.dpi),
-                              codes[k], c.style, folder / "label.png");
+        ExpectCodeInWholeDots(page, c.sheet, static_cast<int>(k % perPage), c.dpi, codes[k],
+                              c.style, folder / "label.png");
     }
 }
 
@@ -291,9 +303,8 @@ TEST_P(LabelDotsPrinterTest, EveryLabelReadsAndEveryBarIsWholeDots) {
     const int perPage = c.sheet.nx * c.sheet.ny;
     ASSERT_EQ(printed.size(), (codes.size() + perPage - 1) / perPage);
     for (std::size_t k = 0; k < codes.size(); ++k) {
-        ExpectCodeInWholeDots(
-            LabelOf(printed[k / perPage], c.sheet, static_cast<int>(k % perPage), c.dpi), codes[k],
-            c.style, folder / "label.png");
+        ExpectCodeInWholeDots(printed[k / perPage], c.sheet, static_cast<int>(k % perPage), c.dpi,
+                              codes[k], c.style, folder / "label.png");
     }
 }
 
@@ -320,27 +331,103 @@ TEST_F(PrintedPageTest, TheStandardSymbolOnAPageOfItsOwn) {
     const DotImage& page = printed[0].dots;
     EXPECT_EQ(ReadBarcodes(page, folder / "page.png"), BothRead(code + "\n"));
     const DotImage::Box box = page.DarkBox();
+    // The queue's page has no margins: its printable area starts at its first dot.
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
     EXPECT_EQ(BarsAndSpaces(page, box.top + 2), Code39BarsAndSpaces("*" + code + "*", {}));
 }
 
-// A code wider than what the queue's page prints across would be cut at its right margin:
-// refused before anything is printed, naming the code and both widths, also where the list
-// holds codes that fit; the code that fits prints alone.
-TEST_F(PrintedPageTest, ASymbolWiderThanThePageIsRefusedAndNothingPrinted) {
-    const std::string wide(80, 'W');
-    std::ofstream(folder / "codes.txt") << "IT-1\n" << wide << "\n";
-    ProcessResult run = RunProcess({ORVANE_CLI, "--style", "standard", "-p", "--printer",
-                                    PrivateCups::kZebra203, "-b", folder / "codes.txt"});
+// A page of -p that the queue's page cannot hold whole would be cut at its margin: refused
+// before anything is printed, exit 2, naming the code, its width or height and what the
+// page prints across or down, in millimetres worked out here from the printer's dots. The
+// Dymo queue's Address label (its PPD's default) is 81 pt wide with margins of 2 pt, 0.71 mm
+// or 9 whole dots at 300 dpi: it prints 337 - 2 x 9 = 319 dots across. The Zebra queue's
+// 4 x 5 in label, without margins, prints 1015 dots down at 203 dpi.
+struct PageFitCase {
+    const char* name;
+    std::vector<std::string> args; // before -p --printer QUEUE CODE
+    const char* queue;
+    std::string code;
+    std::string refusal;
+};
+
+void PrintTo(const PageFitCase& c, std::ostream* out) { *out << c.name; }
+
+// Millimetres of `dots` at `dpi` as the messages write them, to 0.1 mm.
+std::string Mm(double dots, int dpi) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", dots * 25.4 / dpi);
+    std::string mm = text;
+    if (mm.ends_with(".0")) {
+        mm.resize(mm.size() - 2);
+    }
+    return mm + " mm";
+}
+
+const PageFitCase kPageFits[] = {
+    // 18 digits in asterisks: 20 glyphs of 24 pixels, one dot each at 300 dpi.
+    {"GlyphsWiderThanTheDymoPage",
+     {"-a"},
+     PrivateCups::kDymo,
+     "123456789012345678",
+     "123456789012345678 is " + Mm(20 * 24, 300) + " wide at 300 dpi: wider than the " +
+         Mm(319, 300) + " that a page of Dymo prints across"},
+    // 500 mm of bars at 203 dpi, 3998 dots, and the line's 12 narrow bars of one dot.
+    {"StandardHigherThanTheZebraPage",
+     {"--style", "standard", "--height", "500"},
+     PrivateCups::kZebra203,
+     "IT-1",
+     "IT-1 is " + Mm(std::round(500 * 203 / 25.4) + 12, 203) +
+         " high at 203 dpi: higher than the " + Mm(1015, 203) +
+         " that a page of Zebra203 prints down"},
+};
+
+class PageFitTest : public PrivateCupsTest, public ::testing::WithParamInterface<PageFitCase> {};
+
+TEST_P(PageFitTest, APageTooLargeIsRefusedAndNothingPrinted) {
+    const PageFitCase& c = GetParam();
+    std::vector<std::string> args{ORVANE_CLI};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"-p", "--printer", c.queue, c.code});
+    const ProcessResult run = RunProcess(args);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_THAT(run.err,
-                testing::MatchesRegex("orvane-cli: W{80} is [0-9.]+ mm wide at 203 dpi: "
-                                      "wider than the [0-9.]+ mm that a page of " +
-                                      std::string(PrivateCups::kZebra203) + " prints across\n"));
+    EXPECT_EQ(run.err, "orvane-cli: " + c.refusal + "\n");
     EXPECT_THAT(NewJobs(), IsEmpty());
-    run = RunProcess(
-        {ORVANE_CLI, "--style", "standard", "-p", "--printer", PrivateCups::kZebra203, "IT-1"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(NewOutputs(PrivateCups::kZebra203).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageFitTest, ::testing::ValuesIn(kPageFits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In a batch, a code whose page the queue cannot hold is a bad line, said with its line:
+// the others print, as one job, and the run exits 1.
+TEST_F(PrintedPageTest, InABatchAPageTooLargeIsABadLine) {
+    struct Batch {
+        std::vector<std::string> style;
+        const char* queue;
+        std::string wide;
+    };
+    for (const Batch& batch :
+         {Batch{{"-a"}, PrivateCups::kDymo, "123456789012345678"},
+          Batch{{"--style", "standard"}, PrivateCups::kZebra203, std::string(80, 'W')}}) {
+        SCOPED_TRACE(batch.queue);
+        std::ofstream(folder / "codes.txt") << "1\n" << batch.wide << "\n42\n";
+        std::vector<std::string> args{ORVANE_CLI};
+        args.insert(args.end(), batch.style.begin(), batch.style.end());
+        args.insert(args.end(), {"-p", "--printer", batch.queue, "-b", folder / "codes.txt"});
+        const ProcessResult run = RunProcess(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, testing::MatchesRegex(
+                                 folder / "codes.txt" + ":2: " + batch.wide +
+                                 " is [0-9.]+ mm wide at [0-9]+ dpi: wider than the [0-9.]+ mm "
+                                 "that a page of " +
+                                 batch.queue + " prints across\n"));
+        const std::vector<std::string> outputs = NewOutputs(batch.queue);
+        ASSERT_EQ(outputs.size(), 1u) << "one job";
+        EXPECT_EQ(batch.queue == std::string(PrivateCups::kDymo) ? DecodeDymoFile(outputs[0]).size()
+                                                                 : DecodeZplFile(outputs[0]).size(),
+                  2u)
+            << "the pages of 1 and 42";
+    }
 }
 
 // An instance of the 300 dpi queue set to 203 dpi in the user's lpoptions: the labels are
@@ -359,7 +446,8 @@ TEST_F(PrintedPageTest, AnInstanceOfAnotherResolutionPrintsAtIt) {
     const std::vector<ZplLabel> printed = DecodeZplFile(outputs[0]);
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].dots.Width(), 400) << "50 mm at 203 dpi";
-    ExpectCodeInWholeDots(printed[0].dots, "IT-42", Style::Standard, folder / "label.png");
+    ExpectCodeInWholeDots(printed[0].dots, {}, 0, 203, "IT-42", Style::Standard,
+                          folder / "label.png");
 }
 
 // The driverless roll printer says no default medium through CUPS, but takes one size: a

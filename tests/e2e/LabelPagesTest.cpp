@@ -277,6 +277,14 @@ TEST_F(LabelPagesTest, BadInputIsRefusedAndNothingMade) {
     const std::string malformed = folder / "malformed.xml";
     std::ofstream(malformed) << "<Glabels-templates><Template brand=\"Mine\"";
     const std::string unreadable = folder / "missing.xml";
+    // A page and a label no printer or PDF takes.
+    const std::string huge = folder / "huge.xml";
+    std::ofstream(huge) << "<?xml version=\"1.0\"?>\n<Glabels-templates>\n"
+                           "<Template brand=\"Mine\" part=\"1\" size=\"Other\" "
+                           "width=\"1e300mm\" height=\"100000mm\">\n"
+                           "<Label-rectangle id=\"0\" width=\"1e300mm\" height=\"1in\">\n"
+                           "<Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>\n"
+                           "</Label-rectangle>\n</Template>\n</Glabels-templates>\n";
     struct Case {
         const char* name;
         std::vector<std::string> options;
@@ -287,6 +295,10 @@ TEST_F(LabelPagesTest, BadInputIsRefusedAndNothingMade) {
         {"unknown template", {"--template", "Avery 5161x"}, 2, "Avery 5161"},
         {"malformed file", {"--template-file", malformed}, 2, malformed + ":"},
         {"unreadable file", {"--template-file", unreadable}, 2, unreadable},
+        {"page too large",
+         {"--template-file", huge},
+         2,
+         huge + ":3: Template: width \"1e300mm\" is 1e+300 mm, and a page is at most 5080 mm"},
         {"label too small", {"--media", "2x2mm"}, 2, "its margin leaves no room"},
         {"xdim too large",
          {"--template", "Avery 5160", "--xdim", "0.75"},

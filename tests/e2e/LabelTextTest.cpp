@@ -286,6 +286,59 @@ int FirstBarRow(const DotImage& label, const std::string& tag) {
     return -1;
 }
 
+// A line whose marks stack far above its letter (an A with 30 acute accents, some 6 em
+// high) keeps to its own room on the label: below the barcode, every dot above the plain
+// A's room is as on the label whose line is the plain A, in a PDF of outlines and in one
+// laid on 300 dpi dots.
+TEST(LabelTextMarksTest, StackedMarksStayInTheirLine) {
+    TempFolder folder;
+    std::string marks = "A";
+    for (int i = 0; i < 30; ++i) {
+        marks += "\xCC\x81"; // U+0301
+    }
+    for (const std::vector<std::string>& dots :
+         {std::vector<std::string>{}, std::vector<std::string>{"--dpi", "300"}}) {
+        SCOPED_TRACE(dots.empty() ? "outlines" : "dots");
+        const auto label = [&](const std::string& line, const std::string& name) {
+            std::vector<std::string> run{
+                ORVANE_CLI, "--media",      "50x25mm", "--text",
+                line,       "--text-below", "-o",      folder / (name + ".pdf")};
+            run.insert(run.end(), dots.begin(), dots.end());
+            run.push_back("A1");
+            const ProcessResult made = RunProcess(run);
+            EXPECT_EQ(made.exitCode, 0) << made.err;
+            EXPECT_EQ(RenderPdfPage(folder / (name + ".pdf"), folder / name, 300, PagePixels::Mono)
+                          .exitCode,
+                      0);
+            return DotImage::ReadPnm(folder / (name + ".pbm"));
+        };
+        const DotImage plain = label("A", "plain");
+        const DotImage marked = label(marks, "marked");
+        ASSERT_EQ(marked.Width(), plain.Width());
+        ASSERT_EQ(marked.Height(), plain.Height());
+        // The plain A's top: the line stands below the barcode, so the A is the lowest
+        // ink on the label, rows of ink up from the lowest.
+        const auto darkRow = [&](int y) {
+            return plain.Cut(0, y, plain.Width(), 1).DarkCount() > 0;
+        };
+        int top = plain.Height() - 1;
+        while (top > 0 && !darkRow(top)) {
+            --top;
+        }
+        while (top > 0 && darkRow(top - 1)) {
+            --top;
+        }
+        // A line's room reaches 1 em above its baseline, the A 0.73 em: 0.27 em of 10 pt at
+        // 300 dpi is 11.25 dots.
+        const int room = top - 13;
+        ASSERT_GT(room, 0);
+        EXPECT_EQ(marked.Cut(0, 0, marked.Width(), room), plain.Cut(0, 0, plain.Width(), room));
+        EXPECT_GT(marked.Cut(0, room, marked.Width(), marked.Height() - room).DarkCount(),
+                  plain.Cut(0, room, plain.Width(), plain.Height() - room).DarkCount())
+            << "the accents are drawn in the line's room";
+    }
+}
+
 class LabelTextPrinterTest : public PrivateCupsTest {
 protected:
     TempFolder folder;

@@ -151,6 +151,88 @@ TEST(CairoTextMeasure, WidthsAsTheLinesAreSet) {
     EXPECT_FALSE(measure.Covers("", "\xE7\x94\xB0"));
 }
 
+// A run with a box sets none of its ink outside it, and inside it the same pixels as without
+// it: a shaped A under 30 acute accents, its marks rising some 6 em above a box of 1.25 em,
+// and a barcode's line set glyph by glyph at twice the size the box is made for.
+TEST(CairoTextRasterizer, KeepsToTheRunsBox) {
+    CairoTextRasterizer text;
+    std::string marks = "A";
+    for (int i = 0; i < 30; ++i) {
+        marks += "\xCC\x81"; // U+0301
+    }
+    const BarRect box{40, 180, 220, 25};
+    for (TextRun run : {TextRun{marks, 150, 200, 20, "", true}, TextRun{"*A1*", 150, 200, 40}}) {
+        SCOPED_TRACE(run.text);
+        BarcodeImage whole(300, 220);
+        text.Rasterize(run, whole);
+        ASSERT_LT(InkOf(whole).top, 180) << "the ink rises above the box";
+        run.clip = box;
+        BarcodeImage kept(300, 220);
+        text.Rasterize(run, kept);
+        ASSERT_GT(InkOf(kept).count, 0);
+        for (int y = 0; y < 220; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                const auto dark = [&](const BarcodeImage& image) {
+                    return (image.Row(219 - y)[x / 8] >> (7 - x % 8) & 1) == 0;
+                };
+                const bool inBox = x >= 40 && x < 260 && y >= 180 && y < 205;
+                ASSERT_EQ(dark(kept), inBox && dark(whole)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A line wider than a cairo image may be (32767 pixels) is set in pieces that join: 80 W
+// between asterisks at 430 pixels an em, some 34,000 pixels long, each W's ink columns the
+// same as the one before, at one advance from it, across the whole line.
+TEST(CairoTextRasterizer, ALineWiderThanAnImageSurfaceIsSetInPieces) {
+    CairoTextRasterizer text;
+    BarcodeImage image(40000, 400);
+    text.Rasterize({"*" + std::string(80, 'W') + "*", 20000, 350, 430}, image);
+    std::vector<int> columns(40000);
+    for (int y = 0; y < image.Height(); ++y) {
+        const std::uint8_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            columns[static_cast<std::size_t>(x)] += (row[x / 8] >> (7 - x % 8) & 1) == 0;
+        }
+    }
+    const Ink ink = InkOf(image);
+    ASSERT_GT(ink.right - ink.left, 33000);
+    // The W's, clear of the asterisks (half an em each) at both ends.
+    const int first = ink.left + 600;
+    const int last = ink.right - 600;
+    const auto periodic = [&](int advance) {
+        for (int x = first; x + advance <= last; ++x) {
+            if (columns[static_cast<std::size_t>(x)] !=
+                columns[static_cast<std::size_t>(x + advance)]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int advance = 300;
+    while (advance < 500 && !periodic(advance)) {
+        ++advance;
+    }
+    EXPECT_LT(advance, 500) << "no advance repeats the W's ink across the line";
+}
+
+// A line wider than an int of Pango's units reaches (2^31 / 1024 units, some 2,100 W at
+// 1000 units an em) is measured as the sum of its parts: 3,000 W three times 1,000 W.
+TEST(CairoTextMeasure, ALongLineAsWideAsItsParts) {
+    CairoTextMeasure measure;
+    const std::string thousand(1000, 'W');
+    const std::string threeThousand(3000, 'W');
+    for (const bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "outlines");
+        const double size = pixels ? 1000 : 10;
+        const double one = measure.CentredWidth({thousand, 0, 0, size, "", true}, pixels);
+        const double three = measure.CentredWidth({threeThousand, 0, 0, size, "", true}, pixels);
+        EXPECT_GT(one, 900 * size);
+        EXPECT_NEAR(three, 3 * one, 0.001 * one);
+    }
+}
+
 // Lines of text are shaped: Arabic letters join (four beh take their initial, medial and
 // final forms, far narrower than four standing alone, as a barcode's own line would set
 // them), and Hebrew runs from right to left: its first letter set rightmost.

@@ -49,4 +49,17 @@ TEST(InstalledProducts, EachOnItsPaperOrRefused) {
     }
 }
 
+// No installed product has labels over one another. Some are described overlapping by up
+// to a millimetre, and are taken: Hisago OP3015 (hisago-templates.xml) gives labels 24 mm
+// high 23 mm apart, Online Labels OL100 (online-templates.xml) 1.33 in high 1.32 in apart.
+TEST(InstalledProducts, NoneHasLabelsOverOneAnother) {
+    const LabelCatalog catalog = ReadLabelTemplates();
+    for (const UnusableLabelProduct& unusable : catalog.Unusable()) {
+        EXPECT_THAT(unusable.reason, ::testing::Not(HasSubstr("overlap"))) << unusable.Name();
+    }
+    for (const char* name : {"Hisago OP3015", "Online Labels OL100"}) {
+        EXPECT_NO_THROW(LabelRun(catalog.Find(name), 1, 0, 1)) << name;
+    }
+}
+
 } // namespace

@@ -316,6 +316,40 @@ const BadTemplate kFaults[] = {
          A4_TEMPLATE("<Label-rectangle id=\"0\" width=\"1e308in\" height=\"1in\">\n" ONE_LAYOUT
                      "</Label-rectangle>\n")),
      "Orvane 1 cannot be used: FILE:4: Label-rectangle: width: \"1e308in\" is too large"},
+    // No side of a page or of a label longer than a page may be: 5080 mm.
+    {"paper-too-wide.xml",
+     TEMPLATES("<Template brand=\"Orvane\" part=\"1\" size=\"Other\" width=\"1e300mm\" "
+               "height=\"1in\">\n" RECTANGLE(ONE_LAYOUT) "</Template>\n"),
+     "Orvane 1 cannot be used: FILE:3: Template: width \"1e300mm\" is 1e+300 mm, and a page "
+     "is at most 5080 mm (200 in)"},
+    {"paper-too-tall.xml",
+     TEMPLATES("<Template brand=\"Orvane\" part=\"1\" size=\"Other\" width=\"1in\" "
+               "height=\"5080.01mm\">\n" RECTANGLE(ONE_LAYOUT) "</Template>\n"),
+     "Orvane 1 cannot be used: FILE:3: Template: height \"5080.01mm\" is 5080.01 mm, and a "
+     "page is at most 5080 mm (200 in)"},
+    {"label-too-tall.xml",
+     TEMPLATES(
+         A4_TEMPLATE("<Label-rectangle id=\"0\" width=\"1in\" height=\"100000mm\">\n" ONE_LAYOUT
+                     "</Label-rectangle>\n")),
+     "Orvane 1 cannot be used: FILE:4: Label-rectangle: height \"100000mm\" is 100000 mm, and "
+     "a page is at most 5080 mm (200 in)"},
+    {"round-too-large.xml",
+     TEMPLATES(
+         A4_TEMPLATE("<Label-round id=\"0\" radius=\"100.5in\">\n" ONE_LAYOUT "</Label-round>\n")),
+     "Orvane 1 cannot be used: FILE:4: Label-round: radius \"100.5in\" makes it 5105.4 mm across, "
+     "and a "
+     "page is at most 5080 mm (200 in)"},
+    // Labels one on another: a step shorter than the label, or two layouts over each other.
+    {"labels-overlap-across.xml",
+     TEMPLATES(
+         A4_TEMPLATE(RECTANGLE("<Layout nx=\"3\" ny=\"1\" x0=\"0\" y0=\"0\" dx=\"24mm\"/>\n"))),
+     "Orvane 1 cannot be used: FILE:4: Label-rectangle: labels 1 and 2 of 3 overlap: their top "
+     "left corners are at (0, 0) and (24, 0) mm, and each is 25.4 x 25.4 mm"},
+    {"layouts-overlap.xml",
+     TEMPLATES(A4_TEMPLATE(RECTANGLE("<Layout nx=\"1\" ny=\"2\" x0=\"0\" y0=\"0\" dy=\"1in\"/>\n"
+                                     "<Layout nx=\"1\" ny=\"1\" x0=\"10mm\" y0=\"30mm\"/>\n"))),
+     "Orvane 1 cannot be used: FILE:4: Label-rectangle: labels 2 and 3 of 3 overlap: their top "
+     "left corners are at (0, 25.4) and (10, 30) mm, and each is 25.4 x 25.4 mm"},
     {"label-without-shape.xml",
      TEMPLATES(
          A4_TEMPLATE("<Label- id=\"0\" width=\"1in\" height=\"1in\">\n" ONE_LAYOUT "</Label->\n")),

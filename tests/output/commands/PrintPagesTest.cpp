@@ -220,16 +220,22 @@ TEST(PlanLabelsTest, TheLongestSymbolSetsTheNarrowBar) {
     EXPECT_THROW(PlanLabels(product, symbols, Request(30)), LabelError);
 }
 
-// Label k of Avery 5160 in dots at 300 dpi: the template's numbers (inches), row by row.
-struct DotsLabel {
-    double centreX;
-    double centreY;
+// Where a barcode of `width` x `height` dots, its quiet zones included, lies on label k of
+// Avery 5160 at 300 dpi: centred on the label, its top-left corner on the nearest dot. The
+// label from the template's numbers (inches), row by row.
+struct DotCorner {
+    long x;
+    long y;
 };
-DotsLabel Avery5160LabelCentre(int k) {
-    const double left = 0.15625 + (k % 3) * 2.78125;
-    const double top = 0.5 + (k / 3) * 1.0;
-    return {(left + 2.625 / 2) * 300, (top + 1.0 / 2) * 300};
+DotCorner Avery5160CentredCorner(int k, double width, double height) {
+    const double left = (0.15625 + (k % 3) * 2.78125) * 300;
+    const double top = (0.5 + (k / 3) * 1.0) * 300;
+    return {std::lround(left + (2.625 * 300 - width) / 2),
+            std::lround(top + (1.0 * 300 - height) / 2)};
 }
+
+// The labels' quiet zone: 10 narrow bars left and right.
+constexpr int kQuietBars = 10;
 
 TEST(PrintLabelPagesTest, EachBarcodeCentredOnItsLabelInWholeDots) {
     CallLog log;
@@ -252,9 +258,11 @@ TEST(PrintLabelPagesTest, EachBarcodeCentredOnItsLabelInWholeDots) {
         // 6 characters of 24 x 100 pixels, each pixel 2 x 2 dots.
         EXPECT_EQ(drawn.width, 6 * kCellWidth * 2);
         EXPECT_EQ(drawn.height, kGlyphHeight * 2);
-        const DotsLabel label = Avery5160LabelCentre(2 + i);
-        EXPECT_NEAR(drawn.x + drawn.width / 2.0, label.centreX, 1) << "label " << 2 + i;
-        EXPECT_NEAR(drawn.y + drawn.height / 2.0, label.centreY, 1) << "label " << 2 + i;
+        // The image holds the glyphs; their quiet zones, 10 pixels of 2 dots, lie beside it.
+        const DotCorner corner =
+            Avery5160CentredCorner(2 + i, drawn.width + 2 * kQuietBars * 2, drawn.height);
+        EXPECT_EQ(drawn.x, corner.x + kQuietBars * 2) << "label " << 2 + i;
+        EXPECT_EQ(drawn.y, corner.y) << "label " << 2 + i;
         // One image pixel a dot: the composed rows, each pixel 2 x 2.
         EXPECT_EQ(drawn.info, DotImageInfo(drawn.width, drawn.height));
         EXPECT_EQ(drawn.bits, Scaled(symbols.Glyphs()[i], 2));
@@ -366,9 +374,12 @@ TEST(PrintLabelPagesTest, TheStandardSymbolAsOneImageALabel) {
         EXPECT_EQ(drawn.width, static_cast<int>(row.size()));
         EXPECT_EQ(drawn.height, plan.fit.barHeightDots + 12 * plan.fit.xdimDots);
         EXPECT_EQ(DotRow(drawn, 0), row);
-        const DotsLabel label = Avery5160LabelCentre(static_cast<int>(i));
-        EXPECT_NEAR(drawn.x + drawn.width / 2.0, label.centreX, 1);
-        EXPECT_NEAR(drawn.y + drawn.height / 2.0, label.centreY, 1);
+        // The image holds the bars and the line; the quiet zones lie beside it.
+        const int quietZone = kQuietBars * plan.fit.xdimDots;
+        const DotCorner corner = Avery5160CentredCorner(
+            static_cast<int>(i), drawn.width + 2.0 * quietZone, drawn.height);
+        EXPECT_EQ(drawn.x, corner.x + quietZone) << "label " << i;
+        EXPECT_EQ(drawn.y, corner.y) << "label " << i;
         EXPECT_EQ(text.runs[i].text, barcodes.Standard()[i].Text());
     }
 }

@@ -115,6 +115,58 @@ TEST(SheetLabelsTest, EachLabelFollowsTheOneBefore) {
     }
 }
 
+// A sheet of 25 x 20 mm labels (or round ones 20 mm across) in the layouts given.
+LabelProduct Sheet(LabelShape shape, std::vector<LabelLayout> layouts) {
+    LabelProduct p;
+    p.part = "Sheet";
+    p.paperId = "A4";
+    p.pageWidth = 210;
+    p.pageHeight = 297;
+    p.shape = shape;
+    p.labelWidth = shape == LabelShape::Round ? 20 : 25;
+    p.labelHeight = 20;
+    p.layouts = std::move(layouts);
+    return p;
+}
+
+struct OverlapCase {
+    const char* name;
+    LabelProduct product;
+    std::string overlap; // empty when the labels do not overlap
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name; }
+
+const OverlapCase kOverlaps[] = {
+    {"SideBySide", Sheet(LabelShape::Rectangle, {{4, 3, 10, 10, 25, 20}}), ""},
+    // As some makers' descriptions have it: a millimetre, or a pitch rounded to inches.
+    {"AMillimetreDown", Sheet(LabelShape::Rectangle, {{1, 3, 10, 10, 0, 19}}), ""},
+    {"StepShorterThanTheLabel", Sheet(LabelShape::Rectangle, {{3, 1, 10, 10, 23.9, 0}}),
+     "labels 1 and 2 of 3 overlap: their top left corners are at (10, 10) and (33.9, 10) mm, "
+     "and each is 25 x 20 mm"},
+    {"ALayoutWrittenTwice",
+     Sheet(LabelShape::Rectangle, {{2, 2, 10, 10, 30, 30}, {2, 2, 10, 10, 30, 30}}), ""},
+    {"ALayoutOverAnother",
+     Sheet(LabelShape::Rectangle, {{2, 1, 10, 10, 30, 0}, {1, 1, 50, 25, 0, 0}}),
+     "labels 2 and 3 of 3 overlap: their top left corners are at (40, 10) and (50, 25) mm, "
+     "and each is 25 x 20 mm"},
+    // Rows of circles set off by half a pitch, nested: their squares overlap, they do not.
+    {"NestedCircles", Sheet(LabelShape::Round, {{3, 2, 10, 10, 20, 40}, {3, 2, 20, 27.33, 20, 40}}),
+     ""},
+    {"CirclesTooClose", Sheet(LabelShape::Round, {{3, 1, 10, 10, 20, 0}, {3, 1, 20, 25, 20, 0}}),
+     "labels 1 and 4 of 6 overlap: their top left corners are at (10, 10) and (20, 25) mm, and "
+     "each is 20 x 20 mm"},
+};
+
+class OverlappingLabelsTest : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(OverlappingLabelsTest, NamesTheFirstTwo) {
+    EXPECT_EQ(OverlappingLabels(GetParam().product), GetParam().overlap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, OverlappingLabelsTest, ::testing::ValuesIn(kOverlaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The placement as text: each sheet in brackets, "code@label" for each label used, a run
 // of three or more codes on consecutive labels written "first@label..last@label".
 std::string Placement(const LabelRun& run) {
