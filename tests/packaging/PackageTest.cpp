@@ -108,12 +108,14 @@ TEST(Package, UnpackedItsProgramsRunAndWriteABmp) {
     ASSERT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(ReadBytes(folder / "a.bmp"), WindowlessBmp("42", true, BarColor::Black));
 
-    // -p finds its module in the package's library folder: printing starts, and finds no
-    // printer on a CUPS server that is not there.
-    const ProcessResult print = RunProcess(
-        {"env", "CUPS_SERVER=" + (folder / "no-cups.sock"), bin + "/orvane-cli", "-p", "42"});
+    // -p finds its module in the package's library folder: printing starts, and cannot
+    // reach a CUPS server that is not there.
+    const std::string server = folder / "no-cups.sock";
+    const ProcessResult print =
+        RunProcess({"env", "CUPS_SERVER=" + server, bin + "/orvane-cli", "-p", "42"});
     EXPECT_EQ(print.exitCode, 1);
-    EXPECT_THAT(print.err, HasSubstr("orvane-cli: Default Printer Not Found.")) << print.err;
+    EXPECT_THAT(print.err, HasSubstr("orvane-cli: cannot reach the print server (" + server + ")"))
+        << print.err;
 }
 
 } // namespace
