@@ -399,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageFitTest, ::testing::ValuesIn(kPageFits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // In a batch, a code whose page the queue cannot hold is a bad line, said with its line:
-// the others print, as one job, and the run exits 1.
+// the others print, as one job, said once printed, and the run exits 1.
 TEST_F(PrintedPageTest, InABatchAPageTooLargeIsABadLine) {
     struct Batch {
         std::vector<std::string> style;
@@ -416,11 +416,13 @@ TEST_F(PrintedPageTest, InABatchAPageTooLargeIsABadLine) {
         args.insert(args.end(), {"-p", "--printer", batch.queue, "-b", folder / "codes.txt"});
         const ProcessResult run = RunProcess(args);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_THAT(run.err, testing::MatchesRegex(
-                                 folder / "codes.txt" + ":2: " + batch.wide +
-                                 " is [0-9.]+ mm wide at [0-9]+ dpi: wider than the [0-9.]+ mm "
-                                 "that a page of " +
-                                 batch.queue + " prints across\n"));
+        EXPECT_THAT(run.err,
+                    testing::MatchesRegex(
+                        folder / "codes.txt" + ":2: " + batch.wide +
+                        " is [0-9.]+ mm wide at [0-9]+ dpi: wider than the [0-9.]+ mm "
+                        "that a page of " +
+                        batch.queue + " prints across\norvane-cli: printed on " + batch.queue +
+                        " \\(job " + batch.queue + "-[0-9]+\\): medium [^,]+, [0-9]+ dpi\n"));
         const std::vector<std::string> outputs = NewOutputs(batch.queue);
         ASSERT_EQ(outputs.size(), 1u) << "one job";
         EXPECT_EQ(batch.queue == std::string(PrivateCups::kDymo) ? DecodeDymoFile(outputs[0]).size()
