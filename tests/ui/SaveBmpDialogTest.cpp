@@ -211,7 +211,7 @@ TEST_F(SaveFromDialogTest, TellsOfAFileErrorAndCarriesOn) {
 }
 
 // A pipe that nothing reads would hold the save, and the window with it, until something
-// did: the dialog says so at once, and the pipe stays.
+// did: after a short wait for a reader the dialog says so, and the pipe stays.
 TEST_F(SaveFromDialogTest, TellsOfAFifoThatNothingReadsFrom) {
     Generate("77", true);
     const std::string pipe = folder / "pipe.bmp";
