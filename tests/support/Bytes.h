@@ -14,5 +14,9 @@ Bytes AsBytes(std::string_view text);
 Bytes ReadBytes(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 
+// The text with its ASCII letters in lower case, for comparisons in which case does not
+// count.
+std::string Lowercase(std::string_view text);
+
 // Creates or empties the file and writes bytes into it.
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
