@@ -35,6 +35,9 @@ public:
         m_variables.emplace_back("DISPLAY", QByteArray(display->Name().c_str()));
         m_variables.emplace_back("QT_QPA_PLATFORM", QByteArray("xcb"));
         m_variables.emplace_back("XDG_RUNTIME_DIR", QByteArray(runtime.c_str()));
+        // No session bus of the user's for Qt's accessibility bridge to ask, nor one that
+        // libdbus would start for the display.
+        m_variables.emplace_back("DBUS_SESSION_BUS_ADDRESS", QByteArray("disabled:"));
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
         QApplication::setApplicationName(QStringLiteral("orvane"));
     }
