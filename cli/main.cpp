@@ -1,5 +1,6 @@
-// orvane-cli: Code 39 barcodes of numeric codes as image files (BMP, PNG, SVG, PDF) or
-// printed pages and labels, without a window.
+// orvane-cli: Code 39 barcodes, the dialog's glyphs or the standard symbol, and labels
+// from codes and lists: image files (BMP, PNG, SVG, PDF), PDF label sheets and rolls, or
+// printed on the printer's own dots; without a window.
 #include <malloc.h>
 #include <unistd.h>
 

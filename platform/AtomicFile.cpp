@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "SignalCleanup.h"
@@ -27,6 +29,10 @@ constexpr std::size_t kCopyBlockBytes = 64 * 1024;
 constexpr int kAttempts = 3;
 // Symbolic links followed at most on the way to the final file, as the kernel does.
 constexpr int kMaxLinks = 40;
+// How long a pipe that nothing reads from yet is given for its reader to open it, as in
+// `cat pipe & orvane-cli -o pipe`, where the two start at once; and how often it is tried.
+constexpr std::chrono::milliseconds kReaderWait{2000};
+constexpr std::chrono::milliseconds kReaderRetry{10};
 
 // A file descriptor, closed with the object unless closed before.
 class Descriptor {
@@ -524,26 +530,33 @@ bool AtomicFile::WriteInto(const std::string& target) {
 
 // Opens an existing file for writing as it is: -1 when it went away meanwhile. The open
 // does not wait: a pipe that nothing reads from would hold the program until something
-// does (and a serial line until its modem answers); such a pipe is refused. Writing then
-// waits as usual.
+// does (and a serial line until its modem answers). Such a pipe is tried again for a
+// moment, for a reader that is just starting, and then refused. Writing then waits as
+// usual.
 int AtomicFile::OpenExisting(const std::string& target) {
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.Valid()) {
+    const auto giveUp = std::chrono::steady_clock::now() + kReaderWait;
+    for (;;) {
+        Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+        if (file.Valid()) {
+            const int flags = ::fcntl(file.Get(), F_GETFL);
+            if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+                Fail(errno);
+            }
+            return file.Release();
+        }
         const int error = errno;
         struct stat found {};
-        if (error == ENXIO && ::stat(target.c_str(), &found) == 0 && S_ISFIFO(found.st_mode)) {
+        if (error != ENXIO || ::stat(target.c_str(), &found) != 0 || !S_ISFIFO(found.st_mode)) {
+            if (error != ENOENT) {
+                Fail(error);
+            }
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
             throw FileError(FileErrorCause::Other, m_path, "nothing is reading from it");
         }
-        if (error != ENOENT) {
-            Fail(error);
-        }
-        return -1;
+        std::this_thread::sleep_for(kReaderRetry);
     }
-    const int flags = ::fcntl(file.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        Fail(errno);
-    }
-    return file.Release();
 }
 
 void AtomicFile::WriteAll(int fd) {

@@ -30,7 +30,8 @@ enum class SyncToDisk : bool { No, Yes };
 // - A symbolic link: followed to its final file, which is saved as above; the link stays.
 //   A link that leads nowhere creates the file it names.
 // - A device, pipe or socket: opened without waiting and written into, never replaced; a
-//   pipe that nothing reads from is refused ("nothing is reading from it").
+//   pipe that nothing reads from is given two seconds for a reader to open it, then
+//   refused ("nothing is reading from it").
 // A temporary name exists only between the writing and the renaming, noted for removal
 // should a signal end the process (SignalCleanup.h). Whatever fails before the bytes reach
 // the target leaves it as it was and no temporary file behind. Every failure throws a

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include "Latin1.h"
 
@@ -19,6 +21,25 @@ QMessageBox::Icon QtIconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Qt's file dialog reads its history, last folder and layout from the user's QtProject.conf
+// when it is made and writes them back when it goes, which no option turns off. The
+// program keeps no settings: while this lives, the user's Qt settings lie in a folder
+// that cannot exist (below /dev/null, not a folder), where nothing is found and nothing
+// can be written; then they are where Qt keeps them, in the user's configuration folder.
+class NoUserSettings {
+public:
+    NoUserSettings() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null"));
+    }
+    ~NoUserSettings() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    NoUserSettings(const NoUserSettings&) = delete;
+    NoUserSettings& operator=(const NoUserSettings&) = delete;
+};
+
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.exec();
@@ -35,6 +56,7 @@ void QtPrompts::ShowFileError(const std::string& text, const std::string& captio
 }
 
 std::optional<std::string> QtPrompts::AskSaveFileName() {
+    const NoUserSettings noSettings; // made before the dialog, gone after it
     QFileDialog dialog(m_owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RunProcess.h"
 
 #ifndef ORVANE_APP
@@ -37,9 +38,8 @@ constexpr std::uint64_t Bit(int signo) { return std::uint64_t{1} << (signo - 1);
 TEST(StartUp, CatchesTheEndingSignalsAndIgnoresTheFileSizeSignal) {
     RunningProcess app({ORVANE_APP});
     const std::uint64_t caught = Bit(SIGINT) | Bit(SIGTERM) | Bit(SIGHUP);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((SignalMask(app.Pid(), "SigCgt") & caught) != caught &&
-           std::chrono::steady_clock::now() < deadline) {
+    // However long the start takes on a busy machine; unless the program ends first.
+    while ((SignalMask(app.Pid(), "SigCgt") & caught) != caught && !HasEnded(app.Pid())) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(SignalMask(app.Pid(), "SigCgt") & caught, caught);

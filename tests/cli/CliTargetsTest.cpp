@@ -71,7 +71,7 @@ TEST_F(CliTest, AFifoIsWrittenIntoForItsReader) {
     EXPECT_EQ(folder.Names(), std::set<std::string>{"pipe.bmp"});
 }
 
-TEST_F(CliTest, AFifoThatNothingReadsIsRefusedWithoutWaiting) {
+TEST_F(CliTest, AFifoThatNothingReadsIsRefusedSoon) {
     ASSERT_EQ(::mkfifo((folder / "pipe.bmp").c_str(), 0644), 0);
     // A wait for a reader would be ended by timeout.
     ProcessOptions options;

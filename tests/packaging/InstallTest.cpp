@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "tests/support/Bytes.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ using ::testing::Not;
 
 const fs::path kRoot = ORVANE_INSTALL_ROOT;
 const std::string kCli = (kRoot / "bin/orvane-cli").string();
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The text with every run of blanks made one blank.
 std::string Squeezed(const std::string& text) {
@@ -122,6 +116,21 @@ TEST(InstalledManPage, SynopsisOfOrvaneCliHoldsEveryFormOfUse) {
     ASSERT_GE(usage.size(), 2u);
     for (const std::string& line : usage) {
         EXPECT_THAT(synopsis, HasSubstr(line));
+    }
+}
+
+// What a user looks for finds orvane-cli with `man -k`: labels and lists as well as
+// barcodes, in the pages' index that mandb makes, as it does of the system's pages.
+TEST(InstalledManPage, ManKFindsOrvaneCliByWhatItMakes) {
+    TempFolder folder;
+    const fs::path pages = folder.Path() / "man";
+    fs::copy(kRoot / "share/man", pages, fs::copy_options::recursive);
+    const ProcessResult index = RunProcess({"mandb", "--quiet", pages.string()});
+    ASSERT_EQ(index.exitCode, 0) << index.err;
+    for (const char* word : {"barcode", "label", "list", "print"}) {
+        const ProcessResult found =
+            RunProcess({"env", "MANPATH=" + pages.string(), "man", "-k", word});
+        EXPECT_THAT(found.out, HasSubstr("orvane-cli (1)")) << word;
     }
 }
 
@@ -223,6 +232,23 @@ TEST(InstalledMetainfo, ValidatesAndLaunchesTheInstalledDesktopEntry) {
     for (const char* binary : {"orvane", "orvane-cli"}) {
         EXPECT_THAT(text, HasSubstr("<binary>" + std::string(binary) + "</binary>"));
         EXPECT_TRUE(fs::is_regular_file(kRoot / "bin" / binary)) << binary;
+    }
+}
+
+// A software centre's search finds the programs by what orvane-cli makes too: the summary
+// names labels, the description labels, lists and printing.
+TEST(InstalledMetainfo, SpeaksOfLabelsListsAndPrinting) {
+    const std::string metainfo = (kRoot / "share/metainfo/org.orvane.Orvane.metainfo.xml").string();
+    const auto text = [&](const char* path) {
+        const ProcessResult xpath =
+            RunProcess({"xmllint", "--xpath", std::string("string(") + path + ")", metainfo});
+        EXPECT_EQ(xpath.exitCode, 0) << xpath.err;
+        return Lowercase(xpath.out);
+    };
+    EXPECT_THAT(text("/component/summary"), HasSubstr("label"));
+    const std::string description = text("/component/description");
+    for (const char* word : {"barcode", "label", "list", "print"}) {
+        EXPECT_THAT(description, HasSubstr(word)) << word;
     }
 }
 

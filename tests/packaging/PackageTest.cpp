@@ -83,6 +83,15 @@ TEST(Package, NamesItsLibrariesByShlibdepsAndRecommendsTheLabelTemplates) {
     EXPECT_EQ(Field("Recommends"), "glabels-data\n");
 }
 
+// apt search looks at a package's name and description: what a user looks for finds it,
+// labels, lists and printing as well as barcodes.
+TEST(Package, IsDescribedByWhatOrvaneCliMakes) {
+    const std::string description = Lowercase(Field("Description"));
+    for (const char* word : {"barcode", "code 39", "label", "list", "csv", "print"}) {
+        EXPECT_THAT(description, HasSubstr(word)) << word;
+    }
+}
+
 TEST(Package, LintianFindsNoError) {
     const ProcessResult lintian = RunProcess({"lintian", "--no-cfg", kDeb});
     EXPECT_THAT(lintian.out + lintian.err, Not(HasSubstr("E: "))) << lintian.out << lintian.err;

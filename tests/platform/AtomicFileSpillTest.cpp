@@ -2,15 +2,21 @@
 // every kind of target whole, by each route.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "WriteHelpers.h"
+#include "output/files/FileError.h"
 #include "platform/AtomicFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -53,15 +59,58 @@ TEST(AtomicFileSpill, EveryRouteGetsTheWholeFile) {
     }
 }
 
+// All that comes through the reading end of a pipe, opened without waiting, until the
+// writers it has had are all gone.
+Bytes ReadUntilTheWritersLeave(int reader) {
+    Bytes bytes;
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        pollfd poller{reader, POLLIN, 0};
+        if (::poll(&poller, 1, -1) < 0 && errno != EINTR) {
+            break;
+        }
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            break;
+        }
+    }
+    return bytes;
+}
+
+// A writer that opens a pipe and closes it again when it goes, so that its reader comes
+// to the end also where the file's writer never came.
+class LastWriter {
+public:
+    explicit LastWriter(std::string fifo) : m_fifo(std::move(fifo)) {}
+    ~LastWriter() { ::close(::open(m_fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)); }
+    LastWriter(const LastWriter&) = delete;
+    LastWriter& operator=(const LastWriter&) = delete;
+
+private:
+    std::string m_fifo;
+};
+
 TEST(AtomicFileSpill, APipeGetsTheWholeFile) {
     TempFolder folder;
     const std::string fifo = folder / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Bytes bytes = Pattern(AtomicFile::kSpillBytes * 2 + 3, 5);
+    // The reading end is open before the file is written, and read on a thread meanwhile.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     Bytes read;
-    std::thread reader([&] { read = ReadBytes(fifo); });
-    WriteInBlocks(fifo, bytes);
-    reader.join();
+    {
+        std::jthread reading([&] { read = ReadUntilTheWritersLeave(reader); });
+        const LastWriter end(fifo);
+        try {
+            WriteInBlocks(fifo, bytes);
+        } catch (const FileError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    ::close(reader);
     EXPECT_EQ(read, bytes);
 }
 

@@ -108,7 +108,24 @@ TEST_F(AtomicFileTargetTest, AFifoIsWrittenIntoForItsReaderAndStays) {
     EXPECT_EQ(folder.Names(), Names{"barcode.bmp"});
 }
 
-TEST_F(AtomicFileTargetTest, AFifoThatNothingReadsIsRefusedWithoutWaiting) {
+// A reader that opens the pipe just after the save has first tried it, as `cat pipe &`
+// started beside the program may: the first open is answered as the kernel answers where
+// no reader is there yet, and the reader is there for the next.
+TEST_F(AtomicFileTargetTest, AFifoWhoseReaderComesAMomentLaterIsWrittenInto) {
+    ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+    const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const TracedChild traced = TraceChild([&] { return TryWrite(target, bytes); }, "openat",
+                                          {"-e", "inject=openat:error=ENXIO:when=1", "-P", target});
+    EXPECT_EQ(traced.status, kCommitted);
+    EXPECT_EQ(traced.calls, (std::vector<std::string>{"openat", "openat"}));
+    EXPECT_EQ(ReadFrom(reader, bytes.size() + 1), bytes) << "all of them, then the end";
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(target));
+}
+
+// Refused after the short wait for a reader, not held until one comes.
+TEST_F(AtomicFileTargetTest, AFifoThatNothingReadsIsRefusedSoon) {
     ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
     fs::create_symlink("barcode.bmp", folder / "link.bmp");
     for (const std::string& path : {target, folder / "link.bmp"}) {

@@ -30,3 +30,13 @@ std::string Utf16(std::u16string_view text, bool bigEndian) {
     }
     return bytes;
 }
+
+std::string Lowercase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}

@@ -34,6 +34,16 @@ int WaitForChild(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool HasEnded(pid_t child) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno != EINTR) {
+            return true; // no such child: collected before
+        }
+    }
+    return info.si_pid == child;
+}
+
 int InChild(const std::function<int()>& body) { return WaitForChild(StartChild(body)); }
 
 ChildReport InChildReporting(const std::function<int(std::string& report)>& body) {

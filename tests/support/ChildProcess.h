@@ -16,6 +16,9 @@ pid_t StartChild(const std::function<int()>& body);
 // Waits for a child and gives its exit status, 128 + signal when it died of one.
 int WaitForChild(pid_t child);
 
+// Whether a child has ended, without collecting it: WaitForChild still gives its status.
+bool HasEnded(pid_t child);
+
 // StartChild and WaitForChild in one.
 int InChild(const std::function<int()>& body);
 

@@ -82,8 +82,8 @@ TracedChild TraceChild(const std::function<int()>& body, const std::string& call
     command.insert(command.end(), options.begin(), options.end());
     command.insert(command.end(), {"-p", std::to_string(child)});
     RunningProcess strace(command);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!IsTraced(child) && std::chrono::steady_clock::now() < deadline) {
+    // However long strace takes to start on a busy machine; unless it ends without.
+    while (!IsTraced(child) && !HasEnded(strace.Pid())) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const bool traced = IsTraced(child);

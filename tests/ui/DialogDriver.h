@@ -80,7 +80,9 @@ inline ::testing::AssertionResult SameCentre(const QRect& a, const QRect& b) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "the centre is off by " << off.x() << ", " << off.y() << " pixels";
+           << "the centre is off by " << off.x() << ", " << off.y() << " pixels (" << a.width()
+           << " x " << a.height() << " at " << a.x() << ", " << a.y() << "; " << b.width() << " x "
+           << b.height() << " at " << b.x() << ", " << b.y() << ")";
 }
 
 inline ColorRef ColorRefOf(QColor color) {

@@ -21,12 +21,14 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/QtPrompts.h"
 #include "tests/support/BarcodeReaders.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowlessBmp.h"
 #include "ui/CMainDialog.h"
@@ -123,6 +125,51 @@ TEST_F(SaveFileDialogTest, AsksBeforeReplacingAFile) {
     EXPECT_THAT(question.toStdString(), ::testing::HasSubstr("already exists"));
 }
 
+// Qt's file dialog keeps its history, last folder and layout in QtProject.conf in the
+// user's configuration folder. The program keeps nothing between runs: a save leaves a
+// fresh home folder as empty as it was, with the configuration folder in it or apart.
+TEST_F(SaveFileDialogTest, LeavesAFreshHomeFolderEmpty) {
+    for (const bool configApart : {false, true}) {
+        SCOPED_TRACE(configApart ? "XDG_CONFIG_HOME set" : "XDG_CONFIG_HOME unset");
+        TempFolder home, config;
+        const ScopedVariable homeVariable("HOME", QByteArray(home.Path().c_str()));
+        const ScopedVariable configVariable(
+            "XDG_CONFIG_HOME",
+            configApart ? std::optional<QByteArray>(config.Path().c_str()) : std::nullopt);
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) { SaveAs(dialog, folder / "code.bmp"); });
+
+        EXPECT_EQ(prompts.AskSaveFileName(), folder / "code.bmp");
+        EXPECT_THAT(home.Listing(), IsEmpty());
+        EXPECT_THAT(config.Listing(), IsEmpty());
+    }
+}
+
+// What other Qt programs keep there is neither shown (their folders in the dialog's
+// history) nor changed.
+TEST_F(SaveFileDialogTest, NeitherReadsNorWritesTheSettingsOfOtherQtPrograms) {
+    TempFolder config;
+    const ScopedVariable configVariable("XDG_CONFIG_HOME", QByteArray(config.Path().c_str()));
+    // As Qt's file dialog writes them.
+    const std::string settings = "[FileDialog]\n"
+                                 "history=file:///srv/elsewhere\n"
+                                 "lastVisited=file:///srv/elsewhere\n"
+                                 "qtVersion=6.4.2\n"
+                                 "sidebarWidth=90\n"
+                                 "viewMode=Detail\n";
+    WriteBytes(config / "QtProject.conf", AsBytes(settings));
+    QStringList history;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        history = dialog.history();
+        SaveAs(dialog, folder / "code.bmp");
+    });
+
+    EXPECT_EQ(prompts.AskSaveFileName(), folder / "code.bmp");
+    EXPECT_FALSE(history.contains(QStringLiteral("/srv/elsewhere")))
+        << history.join(' ').toStdString();
+    EXPECT_EQ(ReadText(config / "QtProject.conf"), settings);
+    EXPECT_EQ(config.Names(), std::set<std::string>{"QtProject.conf"});
+}
+
 // The main dialog, shown, with its controls found by their captions.
 class SaveFromDialogTest : public ::testing::Test {
 protected:
@@ -211,7 +258,7 @@ TEST_F(SaveFromDialogTest, TellsOfAFileErrorAndCarriesOn) {
 }
 
 // A pipe that nothing reads would hold the save, and the window with it, until something
-// did: the dialog says so at once, and the pipe stays.
+// did: after a short wait for a reader the dialog says so, and the pipe stays.
 TEST_F(SaveFromDialogTest, TellsOfAFifoThatNothingReadsFrom) {
     Generate("77", true);
     const std::string pipe = folder / "pipe.bmp";
