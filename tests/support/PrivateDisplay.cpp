@@ -125,7 +125,8 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
 
 void PrivateDisplay::Start(int width, int height) {
     // The server picks a free display number and writes it to descriptor 3 when it is
-    // ready for clients.
+    // ready for clients. It listens only on Linux's abstract socket, so that it makes no
+    // /tmp/.X11-unix, which it would leave behind.
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
@@ -134,7 +135,7 @@ void PrivateDisplay::Start(int width, int height) {
     try {
         m_server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
                           std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                          "tcp", "-noreset"},
+                          "tcp", "-nolisten", "unix", "-noreset"},
                          serverLog, {}, ends[1]);
     } catch (...) {
         ::close(ends[0]);
