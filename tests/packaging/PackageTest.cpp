@@ -93,7 +93,10 @@ TEST(Package, IsDescribedByWhatOrvaneCliMakes) {
 }
 
 TEST(Package, LintianFindsNoError) {
-    const ProcessResult lintian = RunProcess({"lintian", "--no-cfg", kDeb});
+    // Lintian leaves a cache file in its TMPDIR: a folder of the test's.
+    TempFolder scratch;
+    const ProcessResult lintian =
+        RunProcess({"env", "TMPDIR=" + scratch.Path().string(), "lintian", "--no-cfg", kDeb});
     EXPECT_THAT(lintian.out + lintian.err, Not(HasSubstr("E: "))) << lintian.out << lintian.err;
     // Anything else lintian has to say shows in the test's output.
     std::cout << lintian.out;
