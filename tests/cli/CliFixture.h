@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,3 +53,33 @@ inline std::vector<std::string> Lines(const std::string& text) {
     }
     return lines;
 }
+
+// orvane-cli making labels from lists in its folder: the PDF's text read back with
+// pdftotext, its pages counted with pdfinfo.
+class CliLabelsTest : public CliTest {
+protected:
+    void WriteList(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+
+    // The PDF's text, its lines without blank ones and page breaks.
+    std::vector<std::string> TextOf(const std::string& pdf) {
+        const ProcessResult r = RunProcess({"pdftotext", folder / pdf, "-"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> lines;
+        for (std::string line : Lines(r.out)) {
+            line.erase(0, line.find_first_not_of('\f'));
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    int PagesOf(const std::string& pdf) {
+        const ProcessResult r = RunProcess({"pdfinfo", folder / pdf});
+        std::smatch pages;
+        EXPECT_TRUE(std::regex_search(r.out, pages, std::regex("Pages: +([0-9]+)"))) << r.out;
+        return pages.empty() ? 0 : std::stoi(pages[1]);
+    }
+};

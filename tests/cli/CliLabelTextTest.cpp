@@ -17,33 +17,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class CliLabelTextTest : public CliTest {
-protected:
-    void WriteList(const std::string& name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-    }
-
-    // The PDF's text, its lines without blank ones and page breaks.
-    std::vector<std::string> TextOf(const std::string& pdf) {
-        const ProcessResult r = RunProcess({"pdftotext", folder / pdf, "-"});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        std::vector<std::string> lines;
-        for (std::string line : Lines(r.out)) {
-            line.erase(0, line.find_first_not_of('\f'));
-            if (!line.empty()) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
-    }
-
-    int PagesOf(const std::string& pdf) {
-        const ProcessResult r = RunProcess({"pdfinfo", folder / pdf});
-        std::smatch pages;
-        EXPECT_TRUE(std::regex_search(r.out, pages, std::regex("Pages: +([0-9]+)"))) << r.out;
-        return pages.empty() ? 0 : std::stoi(pages[1]);
-    }
-};
+using CliLabelTextTest = CliLabelsTest;
 
 // A spreadsheet's list, semicolons, a header and a byte-order mark: each label shows the
 // fields its lines ask for, braces where {{ and }} stand; a line without a field, with a

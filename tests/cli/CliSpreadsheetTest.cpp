@@ -14,27 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 
-class CliSpreadsheetTest : public CliTest {
-protected:
-    void WriteList(const std::string& name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-    }
-
-    // The PDF's text, its lines without blank ones and page breaks.
-    std::vector<std::string> TextOf(const std::string& pdf) {
-        const ProcessResult r = RunProcess({"pdftotext", "-layout", folder / pdf, "-"});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        std::vector<std::string> lines;
-        for (std::string line : Lines(r.out)) {
-            line.erase(0, line.find_first_not_of("\f "));
-            line.erase(line.find_last_not_of(' ') + 1);
-            if (!line.empty()) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
-    }
-};
+using CliSpreadsheetTest = CliLabelsTest;
 
 struct SpreadsheetCase {
     const char* name;
