@@ -33,9 +33,6 @@
 #ifndef ORVANE_CLI
 #error "ORVANE_CLI must name the orvane-cli binary"
 #endif
-#ifndef ORVANE_CAIRO_CFF_LEAK
-#error "ORVANE_CAIRO_CFF_LEAK must name the leak checker's suppressions for cairo"
-#endif
 
 namespace {
 
@@ -95,12 +92,8 @@ protected:
         }
     }
 
-    // orvane-cli, told (when built with the leak checker) of cairo's own leak with the CFF
-    // fonts of Noto Sans CJK.
     ProcessResult Make(std::vector<std::string> more) {
-        std::vector<std::string> run{
-            "env", "LSAN_OPTIONS=print_suppressions=0:suppressions=" ORVANE_CAIRO_CFF_LEAK,
-            ORVANE_CLI, "-b", folder / "assets.csv"};
+        std::vector<std::string> run{ORVANE_CLI, "-b", folder / "assets.csv"};
         run.insert(run.end(), kTextOptions.begin(), kTextOptions.end());
         run.insert(run.end(), more.begin(), more.end());
         return RunProcess(run);

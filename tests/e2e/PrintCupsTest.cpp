@@ -37,10 +37,6 @@
 #error "ORVANE_CLI must name the orvane-cli binary"
 #endif
 
-// LeakSanitizer, in the sanitizer build: fontconfig keeps the configuration it loads when
-// Qt first lays out text for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 using ::testing::HasSubstr;
