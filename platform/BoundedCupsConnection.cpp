@@ -44,14 +44,15 @@ std::string ConnectFailure(int error) {
     return error != 0 ? std::strerror(error) : "no answer";
 }
 
-} // namespace
-
-std::string BoundedCupsConnection::PrinterUri(const std::string& queue) {
+// The URI of a queue of the server, for requests about it.
+std::string PrinterUri(const std::string& queue) {
     std::array<char, HTTP_MAX_URI> uri{};
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
                      "localhost", ippPort(), "/printers/%s", queue.c_str());
     return uri.data();
 }
+
+} // namespace
 
 std::chrono::milliseconds PrintSystemPatience() {
     if (const char* text = std::getenv("ORVANE_PRINT_TIMEOUT"); text != nullptr) {
@@ -204,12 +205,6 @@ cups_dest_t* BoundedCupsConnection::Destination(const std::string& name) {
 }
 
 ipp_t* BoundedCupsConnection::PrinterAttributes(const std::string& queue) {
-    if (m_http == nullptr) {
-        return nullptr;
-    }
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 PrinterUri(queue).c_str());
     static const char* const kWanted[] = {"printer-name",
                                           "printer-resolution-default",
                                           "printer-resolution-supported",
@@ -227,8 +222,24 @@ ipp_t* BoundedCupsConnection::PrinterAttributes(const std::string& queue) {
                                           "printer-state",
                                           "printer-state-message",
                                           "printer-state-reasons"};
+    return Attributes(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, 0, kWanted);
+}
+
+ipp_t* BoundedCupsConnection::Attributes(ipp_op_t operation, const std::string& queue, int job,
+                                         std::span<const char* const> wanted) {
+    if (m_http == nullptr) {
+        return nullptr;
+    }
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 PrinterUri(queue).c_str());
+    if (job > 0) {
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    }
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(kWanted)), nullptr, kWanted);
+                  static_cast<int>(wanted.size()), nullptr, wanted.data());
     const Wait waiting(*this);
     ipp_t* response = cupsDoRequest(m_http, request, "/");
     if (response != nullptr && ippGetStatusCode(response) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -50,9 +51,6 @@ public:
     // reason"; empty otherwise.
     const std::string& Unreachable() const { return m_unreachable; }
 
-    // The URI of a queue of the server, for requests about it.
-    static std::string PrinterUri(const std::string& queue);
-
     // Whether a wait was cut short: the server did not answer in time.
     bool TimedOut() const;
 
@@ -75,6 +73,12 @@ public:
     // media, state and whether it takes jobs; null when there is no such printer or the
     // server did not answer. The caller deletes them.
     ipp_t* PrinterAttributes(const std::string& queue);
+
+    // The answer to a request `operation` about the queue `queue` (and its job `job` when
+    // that is above 0) for the attributes `wanted`; null when the server did not answer or
+    // refused. The caller deletes it.
+    ipp_t* Attributes(ipp_op_t operation, const std::string& queue, int job,
+                      std::span<const char* const> wanted);
 
     // The text of the queue's PPD file; empty when it has none or it could not be had.
     std::string Ppd(const std::string& queue);

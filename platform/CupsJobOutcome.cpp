@@ -72,38 +72,13 @@ struct Look {
     }
 };
 
-ipp_t* Ask(BoundedCupsConnection& connection, ipp_op_t operation, const std::string& queue, int job,
-           const char* const* wanted, int count) {
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 BoundedCupsConnection::PrinterUri(queue).c_str());
-    if (job > 0) {
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    }
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count,
-                  nullptr, wanted);
-    ipp_t* response = nullptr;
-    {
-        const BoundedCupsConnection::Wait waiting(connection);
-        response = cupsDoRequest(connection.Http(), request, "/");
-    }
-    if (response != nullptr && ippGetStatusCode(response) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-        ippDelete(response);
-        return nullptr;
-    }
-    return response;
-}
-
 std::optional<Look> LookAt(BoundedCupsConnection& connection, const std::string& queue, int job) {
     static const char* const kJob[] = {"job-state", "job-state-reasons",
                                        "job-printer-state-message", "job-impressions-completed",
                                        "job-k-octets-processed"};
     static const char* const kPrinter[] = {"printer-state", "printer-state-reasons",
                                            "printer-state-message"};
-    ipp_t* jobAttributes = Ask(connection, IPP_OP_GET_JOB_ATTRIBUTES, queue, job, kJob,
-                               static_cast<int>(std::size(kJob)));
+    ipp_t* jobAttributes = connection.Attributes(IPP_OP_GET_JOB_ATTRIBUTES, queue, job, kJob);
     if (jobAttributes == nullptr) {
         return std::nullopt;
     }
@@ -115,8 +90,7 @@ std::optional<Look> LookAt(BoundedCupsConnection& connection, const std::string&
     look.pagesDone = Integer(jobAttributes, "job-impressions-completed");
     look.kilobytesDone = Integer(jobAttributes, "job-k-octets-processed");
     ippDelete(jobAttributes);
-    if (ipp_t* printer = Ask(connection, IPP_OP_GET_PRINTER_ATTRIBUTES, queue, 0, kPrinter,
-                             static_cast<int>(std::size(kPrinter)))) {
+    if (ipp_t* printer = connection.Attributes(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, 0, kPrinter)) {
         look.printerState = static_cast<ipp_pstate_t>(Integer(printer, "printer-state"));
         look.printerMessage = Strings(printer, "printer-state-message");
         look.printerReasons = Strings(printer, "printer-state-reasons");

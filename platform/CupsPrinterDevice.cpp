@@ -86,10 +86,6 @@ std::string StringOf(ipp_t* attributes, const char* name) {
     return text != nullptr ? text : "";
 }
 
-std::string SizeText(double widthMm, double heightMm) {
-    return FormatMm(widthMm) + "x" + FormatMm(heightMm) + "mm";
-}
-
 } // namespace
 
 CupsPrinterDevice::CupsPrinterDevice(std::string destination, std::optional<Page> page)
@@ -193,13 +189,13 @@ bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_
                     "PageSize", "Custom." + FormatMm(m_page->widthMm * kPointsPerMm, 3) + "x" +
                                     FormatMm(PdfDotPrinter::PageHeightPoints(m_page->heightMm), 0));
             } else {
-                m_options.emplace_back("media",
-                                       "Custom." + SizeText(m_page->widthMm, m_page->heightMm));
+                m_options.emplace_back(
+                    "media", "Custom." + MediaSizeText(m_page->widthMm, m_page->heightMm));
             }
-            m_mediumText = "custom " + SizeText(m_page->widthMm, m_page->heightMm);
+            m_mediumText = "custom " + MediaSizeText(m_page->widthMm, m_page->heightMm);
         } else {
             m_problem = m_queue + " has no medium of " +
-                        SizeText(m_page->widthMm, m_page->heightMm) + ": it takes " +
+                        MediaSizeText(m_page->widthMm, m_page->heightMm) + ": it takes " +
                         media.SizesText();
             return false;
         }
@@ -227,7 +223,7 @@ bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_
     if (name.empty()) {
         const pwg_media_t* size = pwgMediaForSize(held->width, held->length);
         name = size != nullptr && size->pwg != nullptr ? size->pwg
-                                                       : "Custom." + SizeText(width, height);
+                                                       : "Custom." + MediaSizeText(width, height);
     }
     m_options.emplace_back("media", name);
     m_mediumText = name;
@@ -303,9 +299,8 @@ void CupsPrinterDevice::KeepSpoolFailure(std::exception_ptr failure) {
 }
 
 std::string CupsPrinterDevice::Printed() const {
-    const std::string queue = m_queue.substr(0, m_queue.find('/'));
-    return "on " + m_queue + " (job " + queue + "-" + std::to_string(m_job) + "): medium " +
-           m_mediumText + ", " + std::to_string(m_dpi) + " dpi";
+    return "on " + m_queue + " (" + Job() + "): medium " + m_mediumText + ", " +
+           std::to_string(m_dpi) + " dpi";
 }
 
 bool CupsPrinterDevice::Submit() {
@@ -313,7 +308,7 @@ bool CupsPrinterDevice::Submit() {
     if (http == nullptr) {
         return false;
     }
-    const std::string queue = m_queue.substr(0, m_queue.find('/'));
+    const std::string queue = Queue();
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;
     {
@@ -376,7 +371,7 @@ bool CupsPrinterDevice::Submit() {
         return false;
     }
     const CupsJobOutcome outcome = WaitForJob(*m_connection, queue, m_job);
-    const std::string job = "job " + queue + "-" + std::to_string(m_job);
+    const std::string job = Job();
     const std::string because = outcome.reason.empty() ? "" : ": " + outcome.reason;
     switch (outcome.end) {
     case CupsJobOutcome::End::Printed:

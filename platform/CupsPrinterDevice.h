@@ -91,6 +91,10 @@ public:
     std::exception_ptr Failure() const;
 
 private:
+    // The queue without the instance that m_queue may name, as CUPS knows it.
+    std::string Queue() const { return m_queue.substr(0, m_queue.find('/')); }
+    // The job as CUPS names it: "job QUEUE-ID".
+    std::string Job() const { return "job " + Queue() + "-" + std::to_string(m_job); }
     bool Look();
     void ChooseResolution(ipp_t* attributes, const std::string& ppd, const cups_dest_t& dest);
     bool ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_dest_t& dest);

@@ -64,11 +64,14 @@ int WidestMargin(ipp_t* attributes, const char* name) {
 
 bool SameSize(int a, int b) { return std::abs(a - b) <= CupsQueueMedia::kSameSize; }
 
-std::string SizeText(int width, int length) {
-    return FormatMm(width / 100.0) + "x" + FormatMm(length / 100.0) + "mm";
-}
+// A size in hundredths of a millimetre, as MediaSizeText writes it.
+std::string SizeText(int width, int length) { return MediaSizeText(width / 100.0, length / 100.0); }
 
 } // namespace
+
+std::string MediaSizeText(double widthMm, double heightMm) {
+    return FormatMm(widthMm) + "x" + FormatMm(heightMm) + "mm";
+}
 
 CupsQueueMedia::CupsQueueMedia(ipp_t* attributes) {
     m_margins.left = WidestMargin(attributes, "media-left-margin-supported");

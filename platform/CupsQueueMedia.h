@@ -16,6 +16,9 @@ struct QueueMedium {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A size as media names and messages write it: "50x25mm".
+std::string MediaSizeText(double widthMm, double heightMm);
+
 // What a queue says of its media, from its printer attributes: the sizes it names
 // (media-supported), the ranges of custom sizes it takes (media-size-supported), the medium
 // it holds (media-default with media-col-default, media-ready with media-col-ready) and its

@@ -64,7 +64,7 @@ double Side(const LabelXmlElement& element, const char* attribute, double times 
         element.Fail(std::string(attribute) + " \"" + element.Text(attribute) + "\" " +
                      (times == 1 ? "is " : "makes it ") + FormatMm(side) + " mm" +
                      (times == 1 ? "" : " across") + ", and a page is at most " +
-                     FormatMm(kMaxPageSideMm) + " mm (200 in)");
+                     MaxPageSideText());
     }
     return side;
 }
@@ -120,7 +120,7 @@ void ReadPaper(const LabelXmlElement& element, const LabelPaperSizes& papers,
     if (product.pageWidth > kMaxPageSideMm || product.pageHeight > kMaxPageSideMm) {
         element.Fail("paper size \"" + product.paperId + "\" is " + FormatMm(product.pageWidth) +
                      " x " + FormatMm(product.pageHeight) + " mm, and a page is at most " +
-                     FormatMm(kMaxPageSideMm) + " mm (200 in)");
+                     MaxPageSideText());
     }
 }
 

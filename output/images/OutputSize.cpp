@@ -94,8 +94,7 @@ std::string PageSideRefusal(double widthMm, double heightMm) {
         return {};
     }
     return "the barcode's page would be " + FormatMm(wide ? widthMm : heightMm) + " mm " +
-           (wide ? "wide" : "tall") + ", and a page is at most " + FormatMm(kMaxPageSideMm) +
-           " mm (200 in)";
+           (wide ? "wide" : "tall") + ", and a page is at most " + MaxPageSideText();
 }
 
 std::size_t LargestImageBytes(ImageFormat format, const OutputSize& size) {

@@ -52,7 +52,7 @@ LabelProduct MediaLabelProduct(std::string_view size) {
     }
     if (widthMm > kMaxPageSideMm || heightMm > kMaxPageSideMm) {
         throw LabelError("media size \"" + written + "\": width and height must be at most " +
-                         FormatMm(kMaxPageSideMm) + " mm (200 in)");
+                         MaxPageSideText());
     }
 
     LabelProduct product;
