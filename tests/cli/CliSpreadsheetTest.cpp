@@ -149,6 +149,19 @@ TEST_F(CliSpreadsheetTest, ControlCharactersAndLongNamesAreBadLines) {
     EXPECT_EQ(made, (std::set<std::string>{"OK-1-OK-1-OK-1-OK-1.bmp", "OK-2-OK-2-OK-2-OK-2.bmp"}));
 }
 
+// A quote that is not closed within a mebibyte leaves no telling where the list goes on:
+// the run stops there, says so with the record's line, and makes no labels.
+TEST_F(CliSpreadsheetTest, AQuotedCellWithoutEndStopsTheList) {
+    WriteList("list.csv", "IT-1;a\nIT-2;\"" + std::string((1 << 20) + 10, 'x') + "\nIT-3;c\n");
+    const ProcessResult r = Run({"--media", "50x25mm", "-b", "list.csv", "--column", "1", "--text",
+                                 "{2}", "-o", "tags.pdf"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(Lines(r.err), ElementsAre("list.csv:2: a quoted field runs on for more than 1 MiB: "
+                                          "its closing quote is missing? The list is not read "
+                                          "further"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "tags.pdf"));
+}
+
 // A list whose lines end with carriage returns alone is a list of lines, not one code.
 TEST_F(CliSpreadsheetTest, CarriageReturnsAloneEndTheLines) {
     WriteList("list.txt", "A-1\rB-2\r");

@@ -60,10 +60,16 @@ bool Take(ListReader& reader, Layout layout, std::vector<std::string>& records, 
     }
 }
 
-std::vector<std::string> ReadFile(const std::string& list, Layout layout) {
+// A file in memory that holds `list`, read from its start; closed by the caller.
+int ListFile(const std::string& list) {
     const int fd = ::memfd_create("list", MFD_CLOEXEC);
     EXPECT_EQ(::write(fd, list.data(), list.size()), static_cast<ssize_t>(list.size()));
     ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+std::vector<std::string> ReadFile(const std::string& list, Layout layout) {
+    const int fd = ListFile(list);
     ListReader reader(fd, layout);
     std::vector<std::string> records;
     Take(reader, layout, records, false);
@@ -232,9 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListReaderTest, testing::ValuesIn(kCases),
 
 TEST(ListReader, CountsTheBytesReadUpToTheRecordGiven) {
     const std::string list = "A,1\n\nB,\"2\n3\"\n";
-    const int fd = ::memfd_create("list", MFD_CLOEXEC);
-    ASSERT_EQ(::write(fd, list.data(), list.size()), static_cast<ssize_t>(list.size()));
-    ::lseek(fd, 0, SEEK_SET);
+    const int fd = ListFile(list);
     ListReader reader(fd, Layout::Cells);
     ListRecord record;
     ASSERT_EQ(reader.Next(record), ListReader::Result::Record);
