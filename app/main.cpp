@@ -6,7 +6,7 @@
 #include "CommandLine.h"
 #include "DisplayOpening.h"
 #include "FontConfigWarmUp.h"
-#include "platform/SignalCleanup.h"
+#include "platform/files/SignalCleanup.h"
 
 // Makes the application, then lets theApp run the main dialog; the process ends with it.
 // Only --help and --version are read from the command line (answered without a window);

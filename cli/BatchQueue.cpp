@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/SignalCleanup.h"
+#include "platform/files/SignalCleanup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "CodeSymbol.h"
 #include "output/images/BarcodeImageFile.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 class PdfWriter;
 class TextRasterizer;

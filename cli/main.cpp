@@ -11,7 +11,7 @@
 #include "CloseStdout.h"
 #include "Commands.h"
 #include "PagesModule.h"
-#include "platform/SignalCleanup.h"
+#include "platform/files/SignalCleanup.h"
 
 #ifndef ORVANE_VERSION
 #error "ORVANE_VERSION must be defined by the build"

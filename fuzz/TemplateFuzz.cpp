@@ -13,7 +13,7 @@
 #include "output/labels/LabelCatalog.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelSheet.h"
-#include "platform/LabelTemplateReader.h"
+#include "platform/templates/LabelTemplateReader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "PrintModule.h"
 
-#include "platform/QtPrinterDevice.h"
-#include "platform/SignalCleanup.h"
+#include "platform/files/SignalCleanup.h"
+#include "platform/qt/QtPrinterDevice.h"
 
 #define ORVANE_EXPORT __attribute__((visibility("default")))
 

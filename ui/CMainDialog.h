@@ -8,7 +8,7 @@
 #include "MainDialogTemplate.h"
 #include "barcode/CCode39Symbol.h"
 #include "output/commands/BarcodePanelAccess.h"
-#include "platform/QtPrompts.h"
+#include "platform/qt/QtPrompts.h"
 
 class CDataExchange;
 class QMenu;

@@ -8,7 +8,7 @@
 
 #include "BarcodePanel.h"
 #include "output/commands/Prompts.h"
-#include "platform/Latin1.h"
+#include "platform/qt/Latin1.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "HelpWindow.h"
 #include "ResourceIds.h"
-#include "platform/QtPrompts.h"
+#include "platform/qt/QtPrompts.h"
 
 bool IsHelpKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_F1 &&

@@ -2,7 +2,7 @@
 
 #include "CMainDialog.h"
 #include "output/commands/SaveBmpCommand.h"
-#include "platform/AtomicFileStore.h"
+#include "platform/files/AtomicFileStore.h"
 
 // "Save To BMP File": writes the barcode as the panel shows it to a monochrome BMP file.
 void CMainDialog::OnSaveBmp() {

@@ -5,7 +5,7 @@ struct VectorBarcode;
 
 // Writes the barcode as a PDF document: one page exactly its size, its quiet zones
 // included, filled white, the bars as filled vector rectangles and its lines as text, the
-// title the document's title. The real one draws through cairo (platform/CairoPdfWriter),
+// title the document's title. The real one draws through cairo (platform/cairo/CairoPdfWriter),
 // which images/ does not link.
 class PdfWriter {
 public:

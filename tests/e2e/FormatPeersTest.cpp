@@ -8,8 +8,8 @@
 
 #include "output/images/BarcodeImageFile.h"
 #include "output/images/Units.h"
-#include "platform/AtomicFile.h"
-#include "platform/CairoPdfWriter.h"
+#include "platform/cairo/CairoPdfWriter.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/support/BarcodeReaders.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ImageDecode.h"

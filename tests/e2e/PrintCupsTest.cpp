@@ -24,7 +24,7 @@
 
 #include "output/commands/PrintBarcode.h"
 #include "output/images/Units.h"
-#include "platform/QtPrinterDevice.h"
+#include "platform/qt/QtPrinterDevice.h"
 #include "tests/support/BarcodeReaders.h"
 #include "tests/support/FakePrintServer.h"
 #include "tests/support/PrivateCups.h"

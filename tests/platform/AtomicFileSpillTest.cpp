@@ -17,7 +17,7 @@
 
 #include "WriteHelpers.h"
 #include "output/files/FileError.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "WriteHelpers.h"
-#include "platform/AtomicFile.h"
-#include "platform/SignalCleanup.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/SignalCleanup.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SystemCalls.h"
 #include "tests/support/TempFolder.h"

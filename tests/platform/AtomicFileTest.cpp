@@ -14,8 +14,8 @@
 
 #include "WriteHelpers.h"
 #include "output/files/FileError.h"
-#include "platform/AtomicFile.h"
-#include "platform/SignalCleanup.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/SignalCleanup.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"

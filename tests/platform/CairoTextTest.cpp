@@ -12,8 +12,8 @@
 #include "output/images/BarcodeImage.h"
 #include "output/images/Drawing.h"
 #include "output/images/EncodeError.h"
-#include "platform/CairoFonts.h"
-#include "platform/CairoText.h"
+#include "platform/cairo/CairoFonts.h"
+#include "platform/cairo/CairoText.h"
 
 namespace {
 

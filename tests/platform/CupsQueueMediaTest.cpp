@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CupsQueueMedia.h"
+#include "platform/cups/CupsQueueMedia.h"
 
 namespace {
 

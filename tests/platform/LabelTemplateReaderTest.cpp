@@ -15,7 +15,7 @@
 
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelSheet.h"
-#include "platform/LabelTemplateReader.h"
+#include "platform/templates/LabelTemplateReader.h"
 #include "tests/support/KnownLabelProducts.h"
 #include "tests/support/TempFolder.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SignalCleanup.h"
+#include "platform/files/SignalCleanup.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"

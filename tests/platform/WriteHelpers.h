@@ -7,7 +7,7 @@
 #include <string>
 
 #include "output/files/FileError.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/support/Bytes.h"
 
 // Bytes that differ from one seed to the next.

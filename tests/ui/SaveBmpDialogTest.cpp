@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/QtPrompts.h"
+#include "platform/qt/QtPrompts.h"
 #include "tests/support/BarcodeReaders.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ScopedVariable.h"

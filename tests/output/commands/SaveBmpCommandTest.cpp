@@ -8,7 +8,7 @@
 
 #include "SaveFakes.h"
 #include "output/commands/SaveBmpCommand.h"
-#include "platform/AtomicFileStore.h"
+#include "platform/files/AtomicFileStore.h"
 #include "tests/support/PrintBarColor.h"
 #include "tests/support/SystemCalls.h"
 #include "tests/support/TempFolder.h"

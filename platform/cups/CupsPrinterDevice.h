@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "PdfDotPrinter.h"
 #include "output/commands/PrinterDevice.h"
+#include "platform/cairo/PdfDotPrinter.h"
 
 class BoundedCupsConnection;
 class SpoolFile;

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <utility>
 
-#include "BoundedCupsConnection.h"
 #include "Latin1.h"
-#include "SignalCleanup.h"
 #include "output/images/Units.h"
+#include "platform/cups/BoundedCupsConnection.h"
+#include "platform/files/SignalCleanup.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "BoundedCupsConnection.h"
 #include "CupsJobOutcome.h"
 #include "CupsQueueMedia.h"
-#include "SpoolFile.h"
 #include "output/files/FileError.h"
 #include "output/images/Units.h"
+#include "platform/files/SpoolFile.h"
 
 namespace {
 

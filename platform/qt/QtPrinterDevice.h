@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "SignalCleanup.h"
 #include "output/commands/PrinterDevice.h"
+#include "platform/files/SignalCleanup.h"
 
 class QPainter;
 class QPrinter;
