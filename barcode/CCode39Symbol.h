@@ -10,9 +10,6 @@ class BarcodeSurface;
 // optionally wrapped in the start/stop character "*", drawn one glyph per character.
 class CCode39Symbol {
 public:
-    CCode39Symbol() = default;
-    virtual ~CCode39Symbol() = default;
-
     // Whether the next SetText wraps the code in "*". Changes nothing else.
     void SetAsterisks(bool asterisks) { m_bAsterisks = asterisks; }
 

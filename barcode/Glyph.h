@@ -14,11 +14,10 @@ public:
     using RowBits = std::uint32_t;
     using Pixels = std::array<RowBits, kGlyphHeight>;
 
-    constexpr Glyph(char character, int resourceNumber, const Pixels& pixels)
-        : m_character(character), m_resourceNumber(resourceNumber), m_pixels(pixels) {}
+    constexpr Glyph(char character, const Pixels& pixels)
+        : m_character(character), m_pixels(pixels) {}
 
     constexpr char Character() const { return m_character; }
-    constexpr int ResourceNumber() const { return m_resourceNumber; }
 
     constexpr RowBits Row(int row) const { return m_pixels[static_cast<std::size_t>(row)]; }
     constexpr bool IsBlack(int column, int row) const {
@@ -27,7 +26,6 @@ public:
 
 private:
     char m_character;
-    int m_resourceNumber;
     Pixels m_pixels;
 };
 

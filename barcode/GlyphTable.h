@@ -36,7 +36,7 @@ constexpr Glyph::RowBits BarRow(const BarWidths& widths) {
 
 // Builds a glyph from its bar widths and the drawing of its human-readable character:
 // one string per pixel row, '#' black and '.' white, placed with its top-left at `box`.
-constexpr Glyph MakeGlyph(char character, int resourceNumber, const BarWidths& widths, Box box,
+constexpr Glyph MakeGlyph(char character, const BarWidths& widths, Box box,
                           std::initializer_list<std::string_view> shape) {
     Glyph::Pixels pixels{};
     const Glyph::RowBits bars = BarRow(widths);
@@ -53,7 +53,7 @@ constexpr Glyph MakeGlyph(char character, int resourceNumber, const BarWidths& w
         }
         ++r;
     }
-    return Glyph(character, resourceNumber, pixels);
+    return Glyph(character, pixels);
 }
 
 } // namespace glyph_drawing
@@ -64,7 +64,7 @@ constexpr Glyph MakeGlyph(char character, int resourceNumber, const BarWidths& w
 inline constexpr std::array<Glyph, 11> kGlyphs = [] {
     using glyph_drawing::MakeGlyph;
     return std::array<Glyph, 11>{
-        MakeGlyph('0', 129, {1, 2, 1, 5, 4, 2, 4, 2, 1}, {78, 4},
+        MakeGlyph('0', {1, 2, 1, 5, 4, 2, 4, 2, 1}, {78, 4},
                   {"..######..",
                    ".########.",
                    "##......##",
@@ -81,7 +81,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    ".########.",
                    "..######.."}),
-        MakeGlyph('1', 130, {4, 2, 1, 5, 1, 2, 1, 2, 4}, {78, 4},
+        MakeGlyph('1', {4, 2, 1, 5, 1, 2, 1, 2, 4}, {78, 4},
                   {"...##..",
                    "..###..",
                    ".####..",
@@ -98,7 +98,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "...##..",
                    "#######",
                    "#######"}),
-        MakeGlyph('2', 131, {1, 2, 4, 5, 1, 2, 1, 2, 4}, {78, 4},
+        MakeGlyph('2', {1, 2, 4, 5, 1, 2, 1, 2, 4}, {78, 4},
                   {".#######.",
                    "#########",
                    "##.....##",
@@ -115,7 +115,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##.......",
                    "#########",
                    "#########"}),
-        MakeGlyph('3', 132, {4, 2, 4, 5, 1, 2, 1, 2, 1}, {78, 4},
+        MakeGlyph('3', {4, 2, 4, 5, 1, 2, 1, 2, 1}, {78, 4},
                   {".########.",
                    "##########",
                    "##......##",
@@ -132,7 +132,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    "##########",
                    ".########."}),
-        MakeGlyph('4', 133, {1, 2, 1, 5, 4, 2, 1, 2, 4}, {78, 4},
+        MakeGlyph('4', {1, 2, 1, 5, 4, 2, 1, 2, 4}, {78, 4},
                   {"......##..",
                    ".....###..",
                    "....####..",
@@ -149,7 +149,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "......##..",
                    "......##..",
                    "......##.."}),
-        MakeGlyph('5', 134, {4, 2, 1, 5, 4, 2, 1, 2, 1}, {78, 4},
+        MakeGlyph('5', {4, 2, 1, 5, 4, 2, 1, 2, 1}, {78, 4},
                   {"#########",
                    "#########",
                    "##.......",
@@ -166,7 +166,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##.....##",
                    "#########",
                    ".#######."}),
-        MakeGlyph('6', 135, {1, 2, 4, 5, 4, 2, 1, 2, 1}, {79, 3},
+        MakeGlyph('6', {1, 2, 4, 5, 4, 2, 1, 2, 1}, {79, 3},
                   {"..#######.",
                    ".########.",
                    "##........",
@@ -182,7 +182,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    "##########",
                    ".########."}),
-        MakeGlyph('7', 137, {1, 2, 1, 5, 1, 2, 4, 2, 4}, {78, 5},
+        MakeGlyph('7', {1, 2, 1, 5, 1, 2, 4, 2, 4}, {78, 5},
                   {"#########",
                    "#########",
                    ".......##",
@@ -199,7 +199,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "..##.....",
                    "..##.....",
                    "..##....."}),
-        MakeGlyph('8', 138, {4, 2, 1, 5, 1, 2, 4, 2, 1}, {78, 4},
+        MakeGlyph('8', {4, 2, 1, 5, 1, 2, 4, 2, 1}, {78, 4},
                   {".########.",
                    "##########",
                    "##......##",
@@ -216,7 +216,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "##......##",
                    "##########",
                    ".########."}),
-        MakeGlyph('9', 139, {1, 2, 4, 5, 1, 2, 4, 2, 1}, {78, 4},
+        MakeGlyph('9', {1, 2, 4, 5, 1, 2, 4, 2, 1}, {78, 4},
                   {".########.",
                    "##########",
                    "##......##",
@@ -233,7 +233,7 @@ inline constexpr std::array<Glyph, 11> kGlyphs = [] {
                    "........##",
                    ".########.",
                    ".#######.."}),
-        MakeGlyph('*', 140, {1, 5, 1, 2, 4, 2, 4, 2, 1}, {81, 4},
+        MakeGlyph('*', {1, 5, 1, 2, 4, 2, 4, 2, 1}, {81, 4},
                   {"....##....",
                    "....##....",
                    "##..##..##",

@@ -1,56 +1,12 @@
 #include "StandardCode.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "Code39Table.h"
+#include "QuotedText.h"
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence that begins `text`, 0 when it is none.
-std::size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range of the second byte, narrowed for some leads
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;   // no overlong forms
-        high = lead == 0xED ? 0x9F : high; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high; // nothing above U+10FFFF
-    }
-    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-// The character that begins `text` in quotes as a user reads it: printable ASCII and
-// whole UTF-8 characters as they are, any other byte as its hexadecimal escape.
-std::string Quoted(std::string_view text) {
-    const auto byte = static_cast<unsigned char>(text.front());
-    const std::size_t length = byte >= 0x20 && byte < 0x7F ? 1 : Utf8SequenceLength(text);
-    if (length != 0) {
-        std::string quoted(1, '\'');
-        quoted.append(text.substr(0, length)).push_back('\'');
-        return quoted;
-    }
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "'\\x%02X'", byte);
-    return escaped;
-}
 
 // A character of a code as it is encoded, or nothing when it cannot be.
 std::optional<char> Encodable(char c, bool fullAscii) {
@@ -75,7 +31,7 @@ StandardCode CheckStandardCode(std::string_view code, bool fullAscii) {
         const std::optional<char> c = Encodable(code[i], fullAscii);
         if (!c) {
             return Refused(
-                "invalid character " + Quoted(code.substr(i)) + " at position " +
+                "invalid character " + QuotedCharacter(code.substr(i)) + " at position " +
                 std::to_string(i + 1) + ": a code holds " +
                 (fullAscii ? "ASCII characters only" : "0-9, A-Z, space and - . $ / + % only"));
         }

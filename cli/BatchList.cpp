@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "barcode/TextFields.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -30,11 +32,7 @@ std::string_view TrimBlanks(std::string_view text) {
     if (text.ends_with('\r')) {
         text.remove_suffix(1);
     }
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    return Trimmed(text, kBlanks);
 }
 
 NamePattern::Parsed NamePattern::Parse(std::string_view pattern) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "barcode/TextFields.h"
+
 const char* const kUsage =
     "Usage: orvane-cli [OPTION]... -o FILE CODE\n"
     "       orvane-cli [OPTION]... -b LIST [-d DIR]\n"
@@ -207,16 +209,6 @@ struct Gathered {
 
 // Why an option's value is refused; empty when it is taken.
 using Refusal = std::string;
-
-// A whole number, all of the text; none otherwise.
-std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // A number, all of the text ("2.5"); none otherwise.
 std::optional<double> Number(std::string_view text) {

@@ -1,24 +1,13 @@
 #include "CodeCheck.h"
 
-#include <cstdio>
-
 #include "CliOptions.h"
 #include "Commands.h"
 #include "barcode/Code39Table.h"
 #include "barcode/Geometry.h"
+#include "barcode/QuotedText.h"
 #include "barcode/StandardCode.h"
 
 namespace {
-
-std::string Quoted(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-        return std::string("'") + c + "'";
-    }
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "'\\x%02X'", byte);
-    return escaped;
-}
 
 // What the standard symbol would make of a character that the glyphs have not.
 std::string StandardHint(char c) {
@@ -35,7 +24,7 @@ std::string StandardHint(char c) {
 std::optional<std::string> GlyphRefusal(std::string_view code, bool emptyAllowed) {
     for (std::size_t i = 0; i < code.size(); ++i) {
         if (code[i] < '0' || code[i] > '9') {
-            return "invalid character " + Quoted(code[i]) + " at position " +
+            return "invalid character " + QuotedCharacter(code.substr(i, 1)) + " at position " +
                    std::to_string(i + 1) + ": a code holds digits only" + StandardHint(code[i]);
         }
     }

@@ -1,20 +1,16 @@
 #include "LabelTextPattern.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "barcode/TextFields.h"
 #include "output/labels/Utf8.h"
 
 namespace {
 
 // The field of a name in braces: a field number from 1, or none.
 std::optional<int> FieldNumber(std::string_view name) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (name.empty() || error != std::errc() || end != name.data() + name.size() || number < 1) {
-        return std::nullopt;
-    }
-    return number;
+    const std::optional<int> number = WholeNumber(name);
+    return number && *number >= 1 ? number : std::nullopt;
 }
 
 } // namespace

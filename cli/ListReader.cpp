@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files/Descriptor.h"
+
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -28,18 +30,14 @@ ListReader::ListReader(int fd, Layout layout)
 
 // Reads up to `size` bytes of the list; 0 at the end or on an error.
 std::size_t ListReader::Read(char* into, std::size_t size) {
-    for (;;) {
-        const ssize_t got = ::read(m_fd, into, size);
-        if (got >= 0) {
-            m_atEnd = got == 0;
-            m_listBytes += static_cast<std::uint64_t>(got);
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            m_error = errno;
-            return 0;
-        }
+    const ssize_t got = ReadSome(m_fd, into, size);
+    if (got < 0) {
+        m_error = errno;
+        return 0;
     }
+    m_atEnd = got == 0;
+    m_listBytes += static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
 }
 
 // Looks at the first bytes read for the byte-order mark of UTF-16; false while there are

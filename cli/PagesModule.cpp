@@ -3,31 +3,20 @@
 #include "Commands.h"
 #include "PageServices.h"
 #include "output/images/EncodeError.h"
-
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <system_error>
+#include "platform/files/LoadedModule.h"
 
 PageServices* PagesModule::Services(std::string& error) {
     const std::lock_guard lock(m_loading);
     if (m_services == nullptr && m_loadError.empty()) {
-        // The module is looked for only where the build or the installation put it,
-        // relative to the running program: never through the library path or the current
-        // folder, so that no other file can be run in its place.
-        std::error_code ec;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-        const std::string path = (program.parent_path() / ORVANE_PAGES_MODULE).lexically_normal();
-        void* handle = nullptr;
-        if (ec) {
-            m_loadError = "cannot find the page module: /proc/self/exe: " + ec.message();
-        } else if ((handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) == nullptr) {
-            m_loadError = "cannot load the page module " + path + ": " + dlerror();
-        } else if (const auto entry = reinterpret_cast<decltype(&orvane_cli_pages_v7)>(
-                       dlsym(handle, "orvane_cli_pages_v7"));
-                   entry == nullptr || (m_services = entry(ORVANE_VERSION)) == nullptr) {
-            m_loadError = "cannot load the page module " + path + ": it is not the one of " +
-                          "this version of orvane-cli";
+        const LoadedModule module(ORVANE_PAGES_MODULE);
+        const auto entry = module.Entry<decltype(&orvane_cli_pages_v7)>("orvane_cli_pages_v7");
+        if (!module.Found()) {
+            m_loadError = "cannot find the page module: " + module.Error();
+        } else if (!module.Loaded()) {
+            m_loadError = "cannot load the page module " + module.Path() + ": " + module.Error();
+        } else if (entry == nullptr || (m_services = entry(ORVANE_VERSION)) == nullptr) {
+            m_loadError = "cannot load the page module " + module.Path() +
+                          ": it is not the one of " + "this version of orvane-cli";
         }
     }
     error = m_loadError;

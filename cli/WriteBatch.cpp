@@ -29,6 +29,7 @@
 #include "barcode/Geometry.h"
 #include "barcode/StandardCode.h"
 #include "output/labels/LabelSheet.h"
+#include "platform/files/Descriptor.h"
 
 namespace {
 
@@ -59,18 +60,13 @@ std::string ReadError(const std::string& listName, int error) {
 class ListFile {
 public:
     explicit ListFile(const std::string& list)
-        : m_fd(list == "-" ? STDIN_FILENO : ::open(list.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~ListFile() {
-        if (m_fd > STDIN_FILENO) {
-            ::close(m_fd);
-        }
-    }
-    ListFile(const ListFile&) = delete;
-    ListFile& operator=(const ListFile&) = delete;
+        : m_opened(list == "-" ? -1 : ::open(list.c_str(), O_RDONLY | O_CLOEXEC)),
+          m_fd(list == "-" ? STDIN_FILENO : m_opened.Get()) {}
 
     int Fd() const { return m_fd; }
 
 private:
+    Descriptor m_opened; // the list's own file; none for standard input
     int m_fd;
 };
 

@@ -1,13 +1,12 @@
 #include "PrintModuleLoader.h"
 
-#include <dlfcn.h>
-
 #include <QByteArray>
 #include <QtGlobal>
 #include <filesystem>
 #include <system_error>
 
 #include "PrintModule.h"
+#include "platform/files/LoadedModule.h"
 
 namespace {
 
@@ -16,34 +15,19 @@ struct PrinterEntries {
     decltype(&orvane_printer_delete_v1) destroy = nullptr;
 };
 
-// The module is looked for only where the build or the installation put it, relative to
-// the running program: never through the library path or the current folder, so that no
-// other file can be run in its place.
-std::filesystem::path ModulePath(std::error_code& ec) {
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (program.parent_path() / ORVANE_PRINT_MODULE).lexically_normal();
-}
-
 // Loads the module and finds its entry points; false with `failure` set when it cannot.
 bool Load(PrinterEntries& entries, std::string& failure) {
-    std::error_code ec;
-    const std::filesystem::path path = ModulePath(ec);
-    if (ec) {
-        failure = "/proc/self/exe: " + ec.message();
-        return false;
-    }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        failure = dlerror();
+    LoadedModule module(ORVANE_PRINT_MODULE);
+    if (!module.Loaded()) {
+        failure = module.Error();
         return false;
     }
     PrinterEntries found;
-    found.create = reinterpret_cast<decltype(found.create)>(dlsym(handle, "orvane_printer_new_v1"));
-    found.destroy =
-        reinterpret_cast<decltype(found.destroy)>(dlsym(handle, "orvane_printer_delete_v1"));
+    found.create = module.Entry<decltype(found.create)>("orvane_printer_new_v1");
+    found.destroy = module.Entry<decltype(found.destroy)>("orvane_printer_delete_v1");
     if (found.create == nullptr || found.destroy == nullptr) {
-        dlclose(handle);
-        failure = path.string() + " is not the print module of this version of the program";
+        module.Unload();
+        failure = module.Path() + " is not the print module of this version of the program";
         return false;
     }
     entries = found;

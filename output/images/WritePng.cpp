@@ -63,9 +63,8 @@ bool EncodePng(png_structp png, png_infop info, PngJob& job) {
     const BarcodeImage& image = job.image;
     png_set_write_fn(png, &job, GatherPngBytes, nullptr);
     // Most rows repeat the row above, which the fastest deflate level finds as well as the
-    // default one: a 20-character image takes 0.5 KB, at half the time. (zlib's memory and
-    // window are left as libpng sizes them for the image: smaller ones made files larger
-    // and slower.)
+    // default one, in less time. zlib's memory and window are left as libpng sizes them for
+    // the image (bench/README.md, PNG files).
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()),

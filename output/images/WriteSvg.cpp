@@ -23,16 +23,11 @@ char* PutNumber(char* at, char* end, double value) {
     if (value == std::floor(value) && std::abs(value) < kLargestWhole) {
         return std::to_chars(at, end, static_cast<std::int64_t>(value)).ptr;
     }
-    const auto [last, error] = std::to_chars(at, end, value, std::chars_format::fixed, 4);
-    if (error != std::errc() || !std::isfinite(value)) {
+    char* last = PutDecimals(at, end, value, 4);
+    if (last == nullptr || !std::isfinite(value)) {
         throw EncodeError("the SVG document cannot hold a length of " + FormatMm(value));
     }
-    std::string_view text(at, static_cast<std::size_t>(last - at));
-    text = text.substr(0, text.find_last_not_of('0') + 1);
-    if (text.ends_with('.')) {
-        text.remove_suffix(1);
-    }
-    return at + text.size();
+    return last;
 }
 
 // The most characters PutNumber writes for a length that fits a page.
@@ -47,19 +42,11 @@ void AppendNumber(std::string& out, double value) {
 // A length too long to write (no page is) is refused rather than written half.
 void AppendMillimetres(std::string& out, double mm) {
     char digits[32];
-    const auto [end, error] =
-        std::to_chars(digits, digits + sizeof digits, mm, std::chars_format::fixed, 4);
-    if (error != std::errc() || !std::isfinite(mm)) {
+    const char* end = PutDecimals(digits, digits + sizeof digits, mm, 4);
+    if (end == nullptr || !std::isfinite(mm)) {
         throw EncodeError("the SVG document cannot hold a length of " + FormatMm(mm) + " mm");
     }
-    std::string_view text(digits, static_cast<std::size_t>(end - digits));
-    if (text.find('.') != std::string_view::npos) {
-        text = text.substr(0, text.find_last_not_of('0') + 1);
-        if (text.ends_with('.')) {
-            text.remove_suffix(1);
-        }
-    }
-    out.append(text);
+    out.append(digits, static_cast<std::size_t>(end - digits));
     out.append("mm");
 }
 

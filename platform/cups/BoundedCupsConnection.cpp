@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/files/Descriptor.h"
+
 namespace {
 
 // libcups' waits are cut into slices this long, after each of which KeepWaiting decides,
@@ -32,12 +34,11 @@ std::string ConnectFailure(int error) {
         address.sun_family = AF_UNIX;
         if (server.size() < sizeof address.sun_path) {
             server.copy(address.sun_path, server.size());
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if (fd >= 0) {
-                const int connected =
-                    ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            if (socket.Valid()) {
+                const int connected = ::connect(
+                    socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
                 error = connected == 0 ? error : errno;
-                ::close(fd);
             }
         }
     }
@@ -254,20 +255,20 @@ std::string BoundedCupsConnection::Ppd(const std::string& queue) {
         return {};
     }
     // The scheduler serves each queue's PPD file at /printers/QUEUE.ppd.
-    const int fd = ::memfd_create("ppd", MFD_CLOEXEC);
-    if (fd < 0) {
+    const Descriptor file(::memfd_create("ppd", MFD_CLOEXEC));
+    if (!file.Valid()) {
         return {};
     }
     http_status_t status = HTTP_STATUS_ERROR;
     {
         const Wait waiting(*this);
-        status = cupsGetFd(m_http, ("/printers/" + queue + ".ppd").c_str(), fd);
+        status = cupsGetFd(m_http, ("/printers/" + queue + ".ppd").c_str(), file.Get());
     }
     std::string text;
     if (status == HTTP_STATUS_OK) {
         char block[4096];
         for (off_t at = 0;;) {
-            const ssize_t got = ::pread(fd, block, sizeof block, at);
+            const ssize_t got = ReadSomeAt(file.Get(), block, sizeof block, at);
             if (got <= 0) {
                 break;
             }
@@ -275,6 +276,5 @@ std::string BoundedCupsConnection::Ppd(const std::string& queue) {
             at += got;
         }
     }
-    ::close(fd);
     return text;
 }

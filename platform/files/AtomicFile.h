@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Descriptor.h"
 #include "output/files/OutputFile.h"
 
 // Whether a file is flushed to disk before it takes its name, and its folder after, so
@@ -40,7 +41,6 @@ class AtomicFile final : public OutputFile {
 public:
     // A path that names no file ("" or one ending in "/") is refused here.
     AtomicFile(std::string path, SyncToDisk sync);
-    ~AtomicFile() override;
 
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -77,15 +77,18 @@ private:
     int OpenExisting(const std::string& target);
     void Spill(const std::uint8_t* data, std::size_t size);
     std::size_t Size() const { return m_spilled + m_bytes.size(); }
-    void WriteAll(int fd);
+    void WriteOut(int fd);
     void SyncFile(int fd);
     void SyncFolder(const std::string& target);
     [[noreturn]] void Fail(int error);
 
+    // Enough for the largest bitmap, so that a barcode is gathered without reallocating.
+    static constexpr std::size_t kInitialCapacity = 8192;
+
     std::string m_path;
     SyncToDisk m_sync;
     std::vector<std::uint8_t> m_bytes;
-    int m_staged = -1; // the file without a name that Stage wrote, until Commit takes it
-    int m_spill = -1;  // a file without a name that holds the first m_spilled bytes
+    Descriptor m_staged; // the file without a name that Stage wrote, until Commit takes it
+    Descriptor m_spill;  // a file without a name that holds the first m_spilled bytes
     std::size_t m_spilled = 0;
 };

@@ -38,7 +38,7 @@ sigset_t CleanupSignalSet() {
 }
 
 // The handlers that each signal had before this file's: a library with a copy of its own
-// (orvane-cli's print module) installs after the program, and hands over to it. Written
+// (orvane-cli's page module) installs after the program, and hands over to it. Written
 // before the handler is installed, only read by it.
 std::array<void (*)(int), 3> g_previousHandlers{};
 

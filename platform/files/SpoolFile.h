@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Descriptor.h"
 #include "output/files/OutputFile.h"
 
 // A temporary file without a name, for a print job's document on its way to the printing
@@ -15,7 +16,6 @@ class SpoolFile final : public OutputFile {
 public:
     // Throws FileError when no such file can be made.
     SpoolFile();
-    ~SpoolFile() override;
     SpoolFile(const SpoolFile&) = delete;
     SpoolFile& operator=(const SpoolFile&) = delete;
 
@@ -27,6 +27,6 @@ public:
 
 private:
     std::string m_folder;
-    int m_fd = -1;
+    Descriptor m_file;
     std::size_t m_size = 0;
 };

@@ -9,10 +9,8 @@
 #include <QRect>
 #include <QTemporaryFile>
 #include <cstring>
-#include <utility>
 
 #include "Latin1.h"
-#include "output/images/Units.h"
 #include "platform/cups/BoundedCupsConnection.h"
 #include "platform/files/SignalCleanup.h"
 
@@ -43,9 +41,6 @@ QImage ImageOf(const MonoImageInfo& info, const std::uint8_t* bits) {
 
 QtPrinterDevice::QtPrinterDevice() = default;
 
-QtPrinterDevice::QtPrinterDevice(std::string queue, std::optional<Page> page)
-    : m_queue(std::move(queue)), m_page(std::move(page)) {}
-
 QtPrinterDevice::~QtPrinterDevice() {
     // A job still open here was neither ended nor aborted: it must not reach the printer.
     if (m_painter && m_painter->isActive()) {
@@ -61,30 +56,16 @@ bool QtPrinterDevice::QueryDefaultPrinter() {
     if (!BoundedCupsConnection().ServerAnswers()) {
         return false;
     }
-    const QPrinterInfo info = m_queue.empty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(QString::fromStdString(m_queue));
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         return false;
     }
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (m_page) {
-        // The page of the labels, whatever the printer can print on: positions on labels
-        // are measured from the paper's corner. Qt keeps a size given in points as it is.
-        const QPageSize size(
-            QSizeF(m_page->widthMm * kPointsPerMm, m_page->heightMm * kPointsPerMm),
-            QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-        // A size of its own keeps its width and height as given, wider than high or not.
-        m_printer->setFullPage(true);
-        m_pageTaken =
-            m_printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
-    } else {
-        // Device pixel (0, 0) is the top-left corner of what the printer can print on: Qt's
-        // own default margins are dropped for the printer's least ones.
-        m_printer->setFullPage(false);
-        m_printer->setPageMargins(m_printer->pageLayout().minimumMargins(),
-                                  m_printer->pageLayout().units());
-    }
+    // Device pixel (0, 0) is the top-left corner of what the printer can print on: Qt's own
+    // default margins are dropped for the printer's least ones.
+    m_printer->setFullPage(false);
+    m_printer->setPageMargins(m_printer->pageLayout().minimumMargins(),
+                              m_printer->pageLayout().units());
     // A printer name may carry "/instance"; CUPS takes jobs by the queue's name.
     m_queue = info.printerName().section(QLatin1Char('/'), 0, 0).toStdString();
     return m_printer->isValid();
@@ -96,9 +77,6 @@ bool QtPrinterDevice::CanStretch() {
 }
 
 int QtPrinterDevice::StartDoc(const std::string& jobName) {
-    if (!m_pageTaken) {
-        return -1; // the pages would not have the size asked for
-    }
     // The page goes to a spool file of our own: a name without ".pdf" keeps the printer's
     // own engine and page layout, which then writes the file instead of submitting it.
     m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath() +
@@ -151,8 +129,7 @@ bool QtPrinterDevice::EndDoc() {
     if (!m_painter->end() || m_printer->printerState() == QPrinter::Error) {
         return false;
     }
-    const QByteArray media = m_page ? QByteArray::fromStdString(m_page->media)
-                                    : m_printer->pageLayout().pageSize().key().toLatin1();
+    const QByteArray media = m_printer->pageLayout().pageSize().key().toLatin1();
     cups_option_t option{const_cast<char*>("media"), const_cast<char*>(media.constData())};
     const QByteArray spool = QFile::encodeName(m_spool->fileName());
     // A job that the server has not taken within the bound is given up, and not printed.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "output/commands/PrinterDevice.h"
@@ -17,23 +16,10 @@ class QTemporaryFile;
 // addressed directly for the hand-over because Qt neither reports whether CUPS took a job
 // nor can it withdraw one. Asking for the printer and the hand-over each give up when the
 // printing system has not answered within kPrintSystemPatience (BoundedCupsConnection).
-//
-// Label pages ask for more: a queue by name and a page of the labels' size, requested from
-// CUPS as the job's media, device pixel (0, 0) then the page's own top-left corner.
 class QtPrinterDevice final : public PrinterDevice {
 public:
-    // A page of its own size for every page of the job.
-    struct Page {
-        double widthMm = 0;
-        double heightMm = 0;
-        std::string media; // what CUPS is asked for: "na_letter", "Custom.50x25mm"
-    };
-
     // The default printer, its default page and printable area.
     QtPrinterDevice();
-    // The CUPS queue `queue` (the default printer when empty) with `page` when given; a
-    // printer that does not take that page starts no job.
-    QtPrinterDevice(std::string queue, std::optional<Page> page);
     ~QtPrinterDevice() override;
     QtPrinterDevice(const QtPrinterDevice&) = delete;
     QtPrinterDevice& operator=(const QtPrinterDevice&) = delete;
@@ -53,8 +39,6 @@ public:
 
 private:
     std::string m_queue; // the CUPS queue printed on
-    std::optional<Page> m_page;
-    bool m_pageTaken = true; // whether the printer took m_page
     int m_pagesStarted = 0;
     std::string m_jobName;
     std::unique_ptr<QPrinter> m_printer;

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "output/labels/LabelError.h"
+#include "platform/files/Descriptor.h"
 
 namespace {
 
@@ -26,26 +27,7 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
     return folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
 }
 
-// A file descriptor, closed with the object.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    ~OpenFile() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-struct stat StatusOf(const OpenFile& file, const std::string& path) {
+struct stat StatusOf(const Descriptor& file, const std::string& path) {
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
         FailToRead(path, errno);
@@ -55,7 +37,7 @@ struct stat StatusOf(const OpenFile& file, const std::string& path) {
 
 // All the bytes of an open file, refused beyond kMostTemplateFileBytes; a pipe or device is
 // read only that far.
-std::string ReadAll(const OpenFile& file, const struct stat& info, const std::string& path) {
+std::string ReadAll(const Descriptor& file, const struct stat& info, const std::string& path) {
     const auto tooLarge = [&] {
         return LabelError(path + ": over 4 MB (" + std::to_string(kMostTemplateFileBytes) +
                           " bytes), too large for a template file");
@@ -66,10 +48,7 @@ std::string ReadAll(const OpenFile& file, const struct stat& info, const std::st
     std::string text;
     auto buffer = std::make_unique<char[]>(64 * 1024);
     for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.get(), 64 * 1024);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ReadSome(file.Get(), buffer.get(), 64 * 1024);
         if (got < 0) {
             FailToRead(path, errno);
         }
@@ -108,8 +87,8 @@ std::string Untrusted(const struct stat& info) {
 std::optional<PaperSizesFile> TrustedPaperSizes(const std::string& folder,
                                                 std::string& passedOver) {
     const std::string path = JoinPath(folder, kPaperSizesName);
-    const OpenFile directory(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.IsOpen()) {
+    const Descriptor directory(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.Valid()) {
         FailToRead(folder, errno);
     }
     struct stat info {};
@@ -127,9 +106,9 @@ std::optional<PaperSizesFile> TrustedPaperSizes(const std::string& folder,
     } else if (!S_ISREG(info.st_mode)) {
         why = "it is not a regular file";
     } else {
-        const OpenFile file(::openat(directory.Get(), kPaperSizesName,
-                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!file.IsOpen()) {
+        const Descriptor file(::openat(directory.Get(), kPaperSizesName,
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file.Valid()) {
             FailToRead(path, errno);
         }
         // What was opened, which may not be what was looked at before.
@@ -190,8 +169,8 @@ std::vector<std::string> TemplateFilesIn(const std::string& folder) {
 
 std::string ReadTemplateFile(const std::string& path, TemplateFileOrigin origin) {
     const int waiting = origin == TemplateFileOrigin::Listed ? O_NONBLOCK : 0;
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | waiting));
-    if (!file.IsOpen()) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | waiting));
+    if (!file.Valid()) {
         FailToRead(path, errno);
     }
     const struct stat info = StatusOf(file, path);
@@ -208,8 +187,8 @@ std::optional<PaperSizesFile> FindPaperSizesFile(const std::string& folder,
         return beside;
     }
     const std::string path = JoinPath(installedFolder, kPaperSizesName);
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.IsOpen()) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.Valid()) {
         if (errno == ENOENT) {
             return std::nullopt;
         }

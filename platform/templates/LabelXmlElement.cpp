@@ -1,35 +1,19 @@
 #include "LabelXmlElement.h"
 
-#include <charconv>
 #include <utility>
 
+#include "barcode/TextFields.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelLength.h"
 
 namespace {
 
-// The text without the white space around it.
-std::string_view Trimmed(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// A whole decimal number, a sign allowed in front; none when the text is anything else or
-// out of int's range.
-std::optional<int> WholeNumber(std::string_view text) {
+// A whole decimal number as templates write it, a plus sign also allowed in front.
+std::optional<int> TemplateNumber(std::string_view text) {
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
         text.remove_prefix(1);
     }
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return number;
+    return WholeNumber(text);
 }
 
 } // namespace
@@ -103,7 +87,7 @@ double LabelXmlElement::Size(const char* attribute) const {
 
 int LabelXmlElement::Count(const char* attribute, int most) const {
     const std::string text = Text(attribute);
-    const std::optional<int> count = WholeNumber(Trimmed(text));
+    const std::optional<int> count = TemplateNumber(Trimmed(text));
     if (!count || *count < 1 || *count > most) {
         Fail(std::string(attribute) + " \"" + text + "\" is not a whole number from 1 to " +
              std::to_string(most));

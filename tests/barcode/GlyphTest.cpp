@@ -11,7 +11,6 @@ namespace {
 
 struct GlyphCase {
     char character;
-    int resource;
     const char* barRow; // columns 0..23, '1' black
     int boxTop, boxBottom, boxLeft, boxRight;
     friend void PrintTo(const GlyphCase& x, std::ostream* os) {
@@ -24,27 +23,27 @@ struct GlyphCase {
 // "00000". The box is where the human-readable character lies.
 const GlyphCase kGlyphs[] = {
     // 1 2 1 5 4 2 4 2 1
-    {'0', 129, "100100000111100111100100", 78, 93, 4, 13},
+    {'0', "100100000111100111100100", 78, 93, 4, 13},
     // 4 2 1 5 1 2 1 2 4
-    {'1', 130, "111100100000100100111100", 78, 93, 4, 10},
+    {'1', "111100100000100100111100", 78, 93, 4, 10},
     // 1 2 4 5 1 2 1 2 4
-    {'2', 131, "100111100000100100111100", 78, 93, 4, 12},
+    {'2', "100111100000100100111100", 78, 93, 4, 12},
     // 4 2 4 5 1 2 1 2 1
-    {'3', 132, "111100111100000100100100", 78, 93, 4, 13},
+    {'3', "111100111100000100100100", 78, 93, 4, 13},
     // 1 2 1 5 4 2 1 2 4
-    {'4', 133, "100100000111100100111100", 78, 93, 4, 13},
+    {'4', "100100000111100100111100", 78, 93, 4, 13},
     // 4 2 1 5 4 2 1 2 1
-    {'5', 134, "111100100000111100100100", 78, 93, 4, 12},
+    {'5', "111100100000111100100100", 78, 93, 4, 12},
     // 1 2 4 5 4 2 1 2 1
-    {'6', 135, "100111100000111100100100", 79, 93, 3, 12},
+    {'6', "100111100000111100100100", 79, 93, 3, 12},
     // 1 2 1 5 1 2 4 2 4
-    {'7', 137, "100100000100111100111100", 78, 93, 5, 13},
+    {'7', "100100000100111100111100", 78, 93, 5, 13},
     // 4 2 1 5 1 2 4 2 1
-    {'8', 138, "111100100000100111100100", 78, 93, 4, 13},
+    {'8', "111100100000100111100100", 78, 93, 4, 13},
     // 1 2 4 5 1 2 4 2 1
-    {'9', 139, "100111100000100111100100", 78, 93, 4, 13},
+    {'9', "100111100000100111100100", 78, 93, 4, 13},
     // 1 5 1 2 4 2 4 2 1: the wide space comes first
-    {'*', 140, "100000100111100111100100", 81, 91, 4, 13},
+    {'*', "100000100111100111100100", 81, 91, 4, 13},
 };
 
 std::string RowString(const Glyph& glyph, int row) {
@@ -64,11 +63,7 @@ protected:
     }
 };
 
-TEST_P(GlyphTest, HasItsCharacterAndResourceNumber) {
-    const Glyph& glyph = TheGlyph();
-    EXPECT_EQ(glyph.Character(), GetParam().character);
-    EXPECT_EQ(glyph.ResourceNumber(), GetParam().resource);
-}
+TEST_P(GlyphTest, HasItsCharacter) { EXPECT_EQ(TheGlyph().Character(), GetParam().character); }
 
 TEST_P(GlyphTest, BarRowsAreTheGoldenRow) {
     const Glyph& glyph = TheGlyph();
@@ -170,20 +165,12 @@ INSTANTIATE_TEST_SUITE_P(AllGlyphs, GlyphTest, testing::ValuesIn(kGlyphs),
 
 TEST(GlyphSet, HoldsExactlyTheElevenGlyphs) {
     ASSERT_EQ(GlyphSet().size(), std::size(kGlyphs));
-    std::set<int> resources;
+    std::set<char> characters;
     for (const Glyph& glyph : GlyphSet()) {
         EXPECT_EQ(FindGlyph(glyph.Character()), &glyph);
-        resources.insert(glyph.ResourceNumber());
+        characters.insert(glyph.Character());
     }
-    EXPECT_EQ(resources.size(), 11u);
-    EXPECT_EQ(resources.count(136), 0u) << "136 is not used";
-    EXPECT_EQ(*resources.begin(), 129);
-    EXPECT_EQ(*resources.rbegin(), 140);
-}
-
-TEST(GlyphSet, NeighboursOfTheGap) {
-    EXPECT_EQ(FindGlyph('6')->ResourceNumber(), 135);
-    EXPECT_EQ(FindGlyph('7')->ResourceNumber(), 137);
+    EXPECT_EQ(characters.size(), 11u);
 }
 
 class NoGlyphTest : public testing::TestWithParam<char> {};

@@ -412,7 +412,7 @@ TEST_F(CliTest, HelpAndVersion) {
     for (const char* version : {"-V", "--version"}) {
         const ProcessResult r = Run({version});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out, "orvane-cli " ORVANE_VERSION_STRING "\n");
+        EXPECT_EQ(r.out, "orvane-cli " ORVANE_VERSION "\n");
         EXPECT_EQ(r.err, "");
     }
 }

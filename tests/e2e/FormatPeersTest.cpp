@@ -181,7 +181,7 @@ std::string PdfInfoLine(const std::string& pdf, const std::string& key) {
 
 class CliPeersRead : public testing::TestWithParam<ImageFormat> {};
 
-// A batch in each format, PDF through orvane-cli's print module: every file reads back.
+// A batch in each format, PDF through orvane-cli's page module: every file reads back.
 TEST_P(CliPeersRead, EveryFileOfABatch) {
     const ImageFormat format = GetParam();
     TempFolder folder;

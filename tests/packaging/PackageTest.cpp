@@ -73,7 +73,7 @@ TEST(Package, HoldsEveryFileWhereDebianWantsIt) {
 
 TEST(Package, NamesItsLibrariesByShlibdepsAndRecommendsTheLabelTemplates) {
     EXPECT_EQ(Field("Package"), "orvane\n");
-    EXPECT_EQ(Field("Version"), ORVANE_VERSION_STRING "\n");
+    EXPECT_EQ(Field("Version"), ORVANE_VERSION "\n");
     const std::string depends = Field("Depends");
     for (const char* library :
          {"libc6 (>=", "libstdc++6 (>=", "libqt6widgets6 (>=", "libqt6printsupport6 (>=",
@@ -108,12 +108,12 @@ TEST(Package, UnpackedItsProgramsRunAndWriteABmp) {
     const std::string bin = folder / "usr/bin";
 
     EXPECT_EQ(RunProcess({bin + "/orvane-cli", "--version"}).out,
-              "orvane-cli " ORVANE_VERSION_STRING "\n");
+              "orvane-cli " ORVANE_VERSION "\n");
     // Without a display, as on a build machine.
     EXPECT_EQ(
         RunProcess({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", bin + "/orvane", "--version"})
             .out,
-        "orvane " ORVANE_VERSION_STRING "\n");
+        "orvane " ORVANE_VERSION "\n");
 
     const ProcessResult write =
         RunProcess({bin + "/orvane-cli", "-a", "-o", folder / "a.bmp", "42"});

@@ -65,7 +65,7 @@ char g_mark[4096];
 extern "C" void LeaveMark(int) { ::close(::open(g_mark, O_WRONLY | O_CREAT, 0644)); }
 
 TEST(SignalCleanup, HandsOverToTheHandlerThatWasInPlace) {
-    // As the print module's copy of the handlers does to orvane-cli's.
+    // As the page module's copy of the handlers does to orvane-cli's.
     TempFolder folder;
     const int status = InChild([&] {
         std::snprintf(g_mark, sizeof g_mark, "%s", (folder / "mark").c_str());
