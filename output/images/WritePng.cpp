@@ -85,19 +85,6 @@ std::size_t StartChunk(Bytes& bytes, std::string_view type) {
     return start;
 }
 
-void PutChunk(Bytes& bytes, std::string_view type, const Bytes& data) {
-    const std::size_t start = StartChunk(bytes, type);
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    EndChunk(bytes, start);
-}
-
-Bytes Be32Pair(std::uint32_t first, std::uint32_t second) {
-    Bytes data;
-    PutBe32(data, first);
-    PutBe32(data, second);
-    return data;
-}
-
 // Pixels per metre for a resolution in dots per inch.
 std::uint32_t PixelsPerMetre(int dpi) {
     return static_cast<std::uint32_t>(static_cast<double>(dpi) * 10000.0 / 254.0 + 0.5);
@@ -117,10 +104,10 @@ Bytes Scanlines(const BarcodeImage& image) {
     return lines;
 }
 
-// Appends the scanlines compressed as a zlib stream, in one IDAT chunk.
-void PutImageData(Bytes& bytes, const Bytes& lines) {
-    libdeflate_compressor& compressor = Compressor(lines.size());
-    const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, lines.size());
+// Appends the scanlines compressed as a zlib stream, in one IDAT chunk; `bound` is the
+// compressor's bound for them.
+void PutImageData(Bytes& bytes, libdeflate_compressor& compressor, const Bytes& lines,
+                  std::size_t bound) {
     const std::size_t start = StartChunk(bytes, "IDAT");
     const std::size_t at = bytes.size();
     bytes.resize(at + bound);
@@ -142,20 +129,33 @@ void WritePng(OutputFile& file, const BarcodeImage& image, BarColor color, std::
                           std::to_string(image.Height()) +
                           " pixels has a side over a million pixels, more than readers take");
     }
-    Bytes bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    // 1-bit indexed, deflate, no interlacing.
-    Bytes header = Be32Pair(static_cast<std::uint32_t>(image.Width()),
-                            static_cast<std::uint32_t>(image.Height()));
-    header.insert(header.end(), {1, 3, 0, 0, 0});
-    PutChunk(bytes, "IHDR", header);
+    const Bytes lines = Scanlines(image);
+    libdeflate_compressor& compressor = Compressor(lines.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, lines.size());
+    // The signature, then IHDR, PLTE and pHYs, IDAT and IEND: 12 bytes a chunk and its data.
+    Bytes bytes;
+    bytes.reserve(8 + (12 + 13) + (12 + 6) + (12 + 9) + (12 + bound) + 12);
+    bytes.insert(bytes.end(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+
+    std::size_t start = StartChunk(bytes, "IHDR");
+    PutBe32(bytes, static_cast<std::uint32_t>(image.Width()));
+    PutBe32(bytes, static_cast<std::uint32_t>(image.Height()));
+    bytes.insert(bytes.end(), {1, 3, 0, 0, 0}); // 1-bit indexed, deflate, no interlacing
+    EndChunk(bytes, start);
+
     const PaletteEntry bar = PaletteEntryOf(color);
-    PutChunk(bytes, "PLTE", {bar.red, bar.green, bar.blue, 255, 255, 255});
+    start = StartChunk(bytes, "PLTE");
+    bytes.insert(bytes.end(), {bar.red, bar.green, bar.blue, 255, 255, 255});
+    EndChunk(bytes, start);
+
     if (dpi) {
-        Bytes resolution = Be32Pair(PixelsPerMetre(*dpi), PixelsPerMetre(*dpi));
-        resolution.push_back(1); // the unit: the metre
-        PutChunk(bytes, "pHYs", resolution);
+        start = StartChunk(bytes, "pHYs");
+        PutBe32(bytes, PixelsPerMetre(*dpi));
+        PutBe32(bytes, PixelsPerMetre(*dpi));
+        bytes.push_back(1); // the unit: the metre
+        EndChunk(bytes, start);
     }
-    PutImageData(bytes, Scanlines(image));
-    PutChunk(bytes, "IEND", {});
+    PutImageData(bytes, compressor, lines, bound);
+    EndChunk(bytes, StartChunk(bytes, "IEND"));
     file.Write(bytes.data(), bytes.size());
 }
