@@ -2,7 +2,6 @@
 
 #include <libdeflate.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -27,11 +26,12 @@ constexpr std::int32_t kMaxSide = 1'000'000;
 // their compressed stream, fit in one.
 static_assert(BarcodeImage::kMaxPixels / 8 + 2 * kMaxSide < 0x7FFF'FFFF / 2);
 
-// Scanlines up to this many bytes (those of every symbol at scale 1) are compressed at the
-// fastest level: the fixed cost of compressing is most of the time of an image so small,
-// and slower levels make its file hardly smaller. Larger images, scaled ones, are
-// compressed at the default level, which finds the rows that repeat rows further up and
-// makes their files less than half as large as the fastest level does.
+// Scanlines up to this many bytes (those of a code of up to 20 characters in the glyphs at
+// scale 1 take 6 KiB) are compressed at the fastest level: the fixed cost of compressing is
+// most of the time of an image so small, and slower levels make its file hardly smaller.
+// Larger images, scaled or drawn at a resolution, are compressed at the default level,
+// which finds the rows that repeat rows further up and makes their files less than half as
+// large as the fastest level does.
 constexpr std::size_t kSmallImage = 16 << 10;
 constexpr int kSmallImageLevel = 1;
 constexpr int kLargeImageLevel = 6;
