@@ -58,7 +58,7 @@ int Run(const CliOptions& options) {
 
 int main(int argc, char* argv[]) {
     // Each image of a batch takes and frees the same blocks again (scaled rows, the file's
-    // bytes, libpng's compressor). glibc would hand them back to the kernel every time and
+    // bytes, a PNG's scanlines). glibc would hand them back to the kernel every time and
     // take a page fault for each page of the next image, costing more than the image's own
     // work (bench/README.md, Batches). Freed memory is kept for the next image instead, up
     // to 64 MiB, and blocks up to 32 MiB come from it rather than from mappings of their own.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-// An image that its encoder (libpng, or the PDF writer) could not make; what() says why.
+// An image that its encoder (the PNG writer, or the PDF writer) could not make; what() says why.
 // Nothing has been written when it is thrown.
 class EncodeError : public std::runtime_error {
 public:

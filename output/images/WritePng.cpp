@@ -1,10 +1,13 @@
 #include "WritePng.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BarcodeImage.h"
@@ -13,98 +16,146 @@
 
 namespace {
 
-// What the libpng callbacks reach: the image and where its file is gathered.
-struct PngJob {
-    const BarcodeImage& image;
-    png_color palette[2];
-    std::optional<int> dpi;
-    std::vector<std::uint8_t> bytes;
-    bool outOfMemory = false;
-    char message[160] = "";
-};
+using Bytes = std::vector<std::uint8_t>;
 
-// libpng reports an error by calling this, which must not return: it keeps the message
-// and jumps back to the setjmp of EncodePng.
-[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-    auto& job = *static_cast<PngJob*>(png_get_error_ptr(png));
-    std::snprintf(job.message, sizeof job.message, "%s", message);
-    png_longjmp(png, 1);
+// The widest and tallest image written, as most PNG readers (libpng among them) take no
+// side of more than a million pixels.
+constexpr std::int32_t kMaxSide = 1'000'000;
+
+// A chunk holds at most 2^31 - 1 bytes of data: the largest image's scanlines, and so
+// their compressed stream, fit in one.
+static_assert(BarcodeImage::kMaxPixels / 8 + 2 * kMaxSide < 0x7FFF'FFFF / 2);
+
+// Scanlines up to this many bytes (those of a code of up to 20 characters in the glyphs at
+// scale 1 take 6 KiB) are compressed at the fastest level: the fixed cost of compressing is
+// most of the time of an image so small, and slower levels make its file hardly smaller.
+// Larger images, scaled or drawn at a resolution, are compressed at the default level,
+// which finds the rows that repeat rows further up and makes their files less than half as
+// large as the fastest level does.
+constexpr std::size_t kSmallImage = 16 << 10;
+constexpr int kSmallImageLevel = 1;
+constexpr int kLargeImageLevel = 6;
+
+struct FreeCompressor {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
+    }
+};
+using CompressorPointer = std::unique_ptr<libdeflate_compressor, FreeCompressor>;
+
+// The thread's compressor for scanlines of `size` bytes, made at its first use and kept for
+// the next images: making one costs more than compressing a small image.
+libdeflate_compressor& Compressor(std::size_t size) {
+    thread_local CompressorPointer small;
+    thread_local CompressorPointer large;
+    const bool isSmall = size <= kSmallImage;
+    CompressorPointer& compressor = isSmall ? small : large;
+    if (!compressor) {
+        compressor.reset(
+            libdeflate_alloc_compressor(isSmall ? kSmallImageLevel : kLargeImageLevel));
+        if (!compressor) {
+            throw std::bad_alloc();
+        }
+    }
+    return *compressor;
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+void PutBe32(Bytes& bytes, std::uint32_t value) {
+    for (const int shift : {24, 16, 8, 0}) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
 
-// Gathers the file in memory; it goes to the OutputFile whole once libpng is done, so
-// that no exception of a file ever has to cross libpng's C frames.
-void GatherPngBytes(png_structp png, png_bytep data, std::size_t size) {
-    auto& job = *static_cast<PngJob*>(png_get_io_ptr(png));
-    bool stored = true;
-    try {
-        job.bytes.insert(job.bytes.end(), data, data + size);
-    } catch (const std::bad_alloc&) {
-        stored = false;
+// Ends the chunk whose length field starts at `start`: its length, then the CRC of its type
+// and data.
+void EndChunk(Bytes& bytes, std::size_t start) {
+    const std::size_t length = bytes.size() - start - 8;
+    for (int i = 0; i < 4; ++i) {
+        bytes[start + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(length >> (24 - 8 * i));
     }
-    if (!stored) {
-        job.outOfMemory = true;
-        png_error(png, "out of memory");
-    }
+    PutBe32(bytes, libdeflate_crc32(0, bytes.data() + start + 4, length + 4));
+}
+
+// Starts a chunk of `type`, its length filled in by EndChunk; returns where it starts.
+std::size_t StartChunk(Bytes& bytes, std::string_view type) {
+    const std::size_t start = bytes.size();
+    PutBe32(bytes, 0);
+    bytes.insert(bytes.end(), type.begin(), type.end());
+    return start;
 }
 
 // Pixels per metre for a resolution in dots per inch.
-png_uint_32 PixelsPerMetre(int dpi) {
-    return static_cast<png_uint_32>(static_cast<double>(dpi) * 10000.0 / 254.0 + 0.5);
+std::uint32_t PixelsPerMetre(int dpi) {
+    return static_cast<std::uint32_t>(static_cast<double>(dpi) * 10000.0 / 254.0 + 0.5);
 }
 
-// Every libpng call that can fail, in one function with no C++ object of its own: a
-// libpng error jumps back to the setjmp here, and this returns false.
-bool EncodePng(png_structp png, png_infop info, PngJob& job) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
-    }
-    const BarcodeImage& image = job.image;
-    png_set_write_fn(png, &job, GatherPngBytes, nullptr);
-    // Most rows repeat the row above, which the fastest deflate level finds as well as the
-    // default one, in less time. zlib's memory and window are left as libpng sizes them for
-    // the image (bench/README.md, PNG files).
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()),
-                 static_cast<png_uint_32>(image.Height()), 1, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_set_PLTE(png, info, job.palette, 2);
-    if (job.dpi) {
-        png_set_pHYs(png, info, PixelsPerMetre(*job.dpi), PixelsPerMetre(*job.dpi),
-                     PNG_RESOLUTION_METER);
-    }
-    png_write_info(png, info);
-    // The image's rows are bottom-up, a PNG's top-down; both put the leftmost pixel in the
-    // top bit.
+// The image's rows as a PNG's scanlines: top-down (the image's rows are bottom-up), each
+// after its filter type, 0 (none); both put the leftmost pixel in the top bit.
+Bytes Scanlines(const BarcodeImage& image) {
+    const auto rowBytes = (static_cast<std::size_t>(image.Width()) + 7) / 8;
+    Bytes lines((rowBytes + 1) * static_cast<std::size_t>(image.Height()));
+    std::uint8_t* at = lines.data();
     for (std::int32_t k = image.Height() - 1; k >= 0; --k) {
-        png_write_row(png, image.Row(k));
+        *at++ = 0;
+        std::memcpy(at, image.Row(k), rowBytes);
+        at += rowBytes;
     }
-    png_write_end(png, info);
-    return true;
+    return lines;
+}
+
+// Appends the scanlines compressed as a zlib stream, in one IDAT chunk; `bound` is the
+// compressor's bound for them.
+void PutImageData(Bytes& bytes, libdeflate_compressor& compressor, const Bytes& lines,
+                  std::size_t bound) {
+    const std::size_t start = StartChunk(bytes, "IDAT");
+    const std::size_t at = bytes.size();
+    bytes.resize(at + bound);
+    const std::size_t size =
+        libdeflate_zlib_compress(&compressor, lines.data(), lines.size(), bytes.data() + at, bound);
+    if (size == 0) {
+        throw EncodeError("libdeflate cannot compress the image's " + std::to_string(lines.size()) +
+                          " bytes");
+    }
+    bytes.resize(at + size);
+    EndChunk(bytes, start);
 }
 
 } // namespace
 
 void WritePng(OutputFile& file, const BarcodeImage& image, BarColor color, std::optional<int> dpi) {
+    if (image.Width() > kMaxSide || image.Height() > kMaxSide) {
+        throw EncodeError("a PNG image of " + std::to_string(image.Width()) + " x " +
+                          std::to_string(image.Height()) +
+                          " pixels has a side over a million pixels, more than readers take");
+    }
+    const Bytes lines = Scanlines(image);
+    libdeflate_compressor& compressor = Compressor(lines.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, lines.size());
+    // The signature, then IHDR, PLTE and pHYs, IDAT and IEND: 12 bytes a chunk and its data.
+    Bytes bytes;
+    bytes.reserve(8 + (12 + 13) + (12 + 6) + (12 + 9) + (12 + bound) + 12);
+    bytes.insert(bytes.end(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+
+    std::size_t start = StartChunk(bytes, "IHDR");
+    PutBe32(bytes, static_cast<std::uint32_t>(image.Width()));
+    PutBe32(bytes, static_cast<std::uint32_t>(image.Height()));
+    bytes.insert(bytes.end(), {1, 3, 0, 0, 0}); // 1-bit indexed, deflate, no interlacing
+    EndChunk(bytes, start);
+
     const PaletteEntry bar = PaletteEntryOf(color);
-    PngJob job{image, {{bar.red, bar.green, bar.blue}, {255, 255, 255}}, dpi, {}};
-    job.bytes.reserve(image.Size() / 8 + 256);
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError, OnPngWarning);
-    if (png == nullptr) {
-        throw std::bad_alloc();
+    start = StartChunk(bytes, "PLTE");
+    bytes.insert(bytes.end(), {bar.red, bar.green, bar.blue, 255, 255, 255});
+    EndChunk(bytes, start);
+
+    if (dpi) {
+        start = StartChunk(bytes, "pHYs");
+        PutBe32(bytes, PixelsPerMetre(*dpi));
+        PutBe32(bytes, PixelsPerMetre(*dpi));
+        bytes.push_back(1); // the unit: the metre
+        EndChunk(bytes, start);
     }
-    png_infop info = png_create_info_struct(png);
-    const bool haveInfo = info != nullptr;
-    const bool encoded = haveInfo && EncodePng(png, info, job);
-    png_destroy_write_struct(&png, &info);
-    if (!haveInfo || job.outOfMemory) {
-        throw std::bad_alloc();
-    }
-    if (!encoded) {
-        throw EncodeError(std::string("libpng: ") + job.message);
-    }
-    file.Write(job.bytes.data(), job.bytes.size());
+    PutImageData(bytes, compressor, lines, bound);
+    EndChunk(bytes, StartChunk(bytes, "IEND"));
+    file.Write(bytes.data(), bytes.size());
 }

@@ -25,8 +25,8 @@
 
 // Independent programs read what the image writers make, called directly and through
 // orvane-cli: zbarimg decodes PNG files, and SVG and PDF files once rsvg-convert and
-// pdftoppm have rendered them; xmllint checks each SVG, qpdf and pdfinfo each PDF. The
-// rendered pages are measured too.
+// pdftoppm have rendered them; pngcheck checks each PNG, xmllint each SVG, qpdf and pdfinfo
+// each PDF. The rendered pages are measured too.
 
 namespace {
 
@@ -54,8 +54,13 @@ std::string CheckAndRender(const TempFolder& folder, const std::string& path, Im
     const std::string png = folder / "rendered.png";
     switch (format) {
     case ImageFormat::Bmp:
-    case ImageFormat::Png:
         return path;
+    case ImageFormat::Png: {
+        const ProcessResult check = RunProcess({"pngcheck", path});
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find("OK: "), std::string::npos) << check.out;
+        return path;
+    }
     case ImageFormat::Svg: {
         const ProcessResult lint = RunProcess({"xmllint", "--noout", path});
         EXPECT_EQ(lint.exitCode, 0) << lint.err;

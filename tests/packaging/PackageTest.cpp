@@ -77,7 +77,7 @@ TEST(Package, NamesItsLibrariesByShlibdepsAndRecommendsTheLabelTemplates) {
     const std::string depends = Field("Depends");
     for (const char* library :
          {"libc6 (>=", "libstdc++6 (>=", "libqt6widgets6 (>=", "libqt6printsupport6 (>=",
-          "libcups2 (>=", "libcairo2 (>=", "libxml2 (>=", "libcsv3 (>="}) {
+          "libcups2 (>=", "libcairo2 (>=", "libxml2 (>=", "libcsv3 (>=", "libdeflate0 (>="}) {
         EXPECT_THAT(depends, HasSubstr(library));
     }
     EXPECT_EQ(Field("Recommends"), "glabels-data\n");

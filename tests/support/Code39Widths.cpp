@@ -3,51 +3,82 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// Each character's nine elements (bar, space, ..., bar), '1' for a wide one.
-struct Character {
-    char character;
-    const char* wide;
+// The symbology's table is arranged as a grid, and is written here in that arrangement
+// rather than character by character: ten patterns of the five bars, two of them wide
+// ('1'), and four rows of ten characters, each row with its one wide space in a place of
+// its own. The n-th character of a row takes the n-th bar pattern. The last four
+// characters have five narrow bars and three wide spaces.
+constexpr std::array<std::string_view, 10> kBars{
+    "10001", "01001", "11000", "00101", "10100", "01100", "00011", "10010", "01010", "00110",
 };
 
-constexpr std::array<Character, 44> kTable{{
-    {'0', "000110100"}, {'1', "100100001"}, {'2', "001100001"}, {'3', "101100000"},
-    {'4', "000110001"}, {'5', "100110000"}, {'6', "001110000"}, {'7', "000100101"},
-    {'8', "100100100"}, {'9', "001100100"}, {'A', "100001001"}, {'B', "001001001"},
-    {'C', "101001000"}, {'D', "000011001"}, {'E', "100011000"}, {'F', "001011000"},
-    {'G', "000001101"}, {'H', "100001100"}, {'I', "001001100"}, {'J', "000011100"},
-    {'K', "100000011"}, {'L', "001000011"}, {'M', "101000010"}, {'N', "000010011"},
-    {'O', "100010010"}, {'P', "001010010"}, {'Q', "000000111"}, {'R', "100000110"},
-    {'S', "001000110"}, {'T', "000010110"}, {'U', "110000001"}, {'V', "011000001"},
-    {'W', "111000000"}, {'X', "010010001"}, {'Y', "110010000"}, {'Z', "011010000"},
-    {'-', "010000101"}, {'.', "110000100"}, {' ', "011000100"}, {'$', "010101000"},
-    {'/', "010100010"}, {'+', "010001010"}, {'%', "000101010"}, {'*', "010010100"},
+struct Row {
+    std::string_view characters;
+    std::string_view spaces;
+};
+
+constexpr std::array<Row, 4> kRows{{
+    {"1234567890", "0100"},
+    {"ABCDEFGHIJ", "0010"},
+    {"KLMNOPQRST", "0001"},
+    {"UVWXYZ-. *", "1000"},
 }};
+
+struct WideSpaces {
+    char character;
+    std::string_view spaces;
+};
+
+constexpr std::array<WideSpaces, 4> kNoWideBar{{
+    {'$', "1110"},
+    {'/', "1101"},
+    {'+', "1011"},
+    {'%', "0111"},
+}};
+
+// The five bars and four spaces of `c`, '1' for a wide one; false for a character that
+// Code 39 does not have.
+bool Pattern(char c, std::string_view& bars, std::string_view& spaces) {
+    for (const Row& row : kRows) {
+        const std::size_t place = row.characters.find(c);
+        if (place != std::string_view::npos) {
+            bars = kBars[place];
+            spaces = row.spaces;
+            return true;
+        }
+    }
+    for (const WideSpaces& entry : kNoWideBar) {
+        if (entry.character == c) {
+            bars = "00000";
+            spaces = entry.spaces;
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
 std::vector<int> Code39BarsAndSpaces(std::string_view text, const Code39Widths& widths) {
     std::vector<int> elements;
     for (const char c : text) {
-        const Character* found = nullptr;
-        for (const Character& entry : kTable) {
-            if (entry.character == c) {
-                found = &entry;
-            }
-        }
-        if (found == nullptr) {
+        std::string_view bars;
+        std::string_view spaces;
+        if (!Pattern(c, bars, spaces)) {
             throw std::invalid_argument("Code 39 has no character '" + std::string(1, c) + "'");
         }
         if (!elements.empty()) {
             elements.push_back(widths.gap);
         }
-        for (int i = 0; i < 9; ++i) {
-            const bool wide = found->wide[i] == '1';
-            const bool bar = i % 2 == 0;
-            elements.push_back(bar ? (wide ? widths.wideBar : widths.narrowBar)
-                                   : (wide ? widths.wideSpace : widths.narrowSpace));
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            elements.push_back(bars[i] == '1' ? widths.wideBar : widths.narrowBar);
+            if (i < spaces.size()) {
+                elements.push_back(spaces[i] == '1' ? widths.wideSpace : widths.narrowSpace);
+            }
         }
     }
     return elements;

@@ -14,6 +14,7 @@ struct Code39Widths {
 
 // The bar and space widths of the symbol of `text`, start and stop characters written in it
 // ("*123*"): bar, space, bar, ..., bar, as BarsAndSpaces measures them. Written from the
-// symbology's own table, independently of the program's glyphs. Throws
+// symbology's own table in its arrangement of bar patterns and rows of wide spaces, apart
+// from the program's table and glyphs. Throws
 // std::invalid_argument naming a character that Code 39 does not have.
 std::vector<int> Code39BarsAndSpaces(std::string_view text, const Code39Widths& widths);

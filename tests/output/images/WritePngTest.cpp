@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "output/files/FileError.h"
 #include "output/images/BarcodeImage.h"
 #include "output/images/BarcodeImageFile.h"
+#include "output/images/EncodeError.h"
 #include "output/images/WriteMonoBmp.h"
 #include "output/images/WritePng.h"
 #include "tests/support/ImageDecode.h"
@@ -123,6 +125,57 @@ TEST(WritePng, RecordsTheResolutionToTheNearestPixelPerMetre) {
         EXPECT_EQ(Be32(phys, 4), perMetre) << dpi;
         EXPECT_EQ(std::lround(Be32(phys, 0) * 0.0254), dpi);
     }
+}
+
+// The file's chunks one after the other from the signature to its end, each with the CRC
+// of its type and data (checked here with zlib's), in the order PNG sets: the header, the
+// palette, the resolution when there is one, the image data, the end.
+TEST(WritePng, WritesItsChunksInOrderEachWithItsCrc) {
+    MonoBits bits;
+    SymbolBits("90210", true, bits);
+    const BarcodeImage image(bits, {3, 10});
+    for (const std::optional<int> dpi : {std::optional<int>(), std::optional<int>(300)}) {
+        SCOPED_TRACE(dpi.value_or(0));
+        MemoryFile png;
+        WritePng(png, image, BarColor::Green, dpi);
+        const Bytes& bytes = png.Bytes();
+        std::string types;
+        std::size_t at = 8;
+        while (at + 12 <= bytes.size()) {
+            const std::uint32_t length = Be32(bytes, at);
+            ASSERT_LE(at + 12 + length, bytes.size());
+            types += std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(at + 8)) +
+                     " ";
+            const auto crc =
+                static_cast<std::uint32_t>(crc32(0, bytes.data() + at + 4, length + 4));
+            EXPECT_EQ(Be32(bytes, at + 8 + length), crc) << types;
+            at += 12 + length;
+        }
+        EXPECT_EQ(at, bytes.size());
+        EXPECT_EQ(types, dpi ? "IHDR PLTE pHYs IDAT IEND " : "IHDR PLTE IDAT IEND ");
+        EXPECT_EQ(Be32(bytes, bytes.size() - 12), 0u); // IEND holds nothing
+    }
+}
+
+// PNG readers take no side over a million pixels: such an image is refused before anything
+// is written; a million is written.
+TEST(WritePng, RefusesASideOverAMillionPixels) {
+    for (const auto& [width, height] : {std::pair{1'000'001, 1}, std::pair{1, 1'000'001}}) {
+        const BarcodeImage image(width, height);
+        MemoryFile png;
+        EXPECT_THROW(WritePng(png, image, BarColor::Black, std::nullopt), EncodeError);
+        EXPECT_TRUE(png.Bytes().empty());
+    }
+    BarcodeImage image(1'000'000, 2);
+    image.Darken(999'999, 1, 1, 1);
+    MemoryFile png;
+    WritePng(png, image, BarColor::Black, std::nullopt);
+    const RgbImage decoded = DecodePng(png.Bytes());
+    ASSERT_EQ(decoded.width, 1'000'000);
+    EXPECT_EQ(decoded.At(999'999, 1), 0x000000u);
+    EXPECT_EQ(decoded.At(999'999, 0), 0xFFFFFFu);
+    EXPECT_EQ(decoded.At(0, 1), 0xFFFFFFu);
 }
 
 class FailingFile final : public OutputFile {
