@@ -15,6 +15,7 @@ const char* const kUsage =
     "       orvane-cli [OPTION]... -b LIST [-d DIR]\n"
     "       orvane-cli [OPTION]... -p [-o FILE] CODE\n"
     "       orvane-cli [OPTION]... -p -b LIST [-d DIR]\n"
+    "       orvane-cli [OPTION]... [-p] --serial FIRST..LAST [-d DIR]\n"
     "       orvane-cli [OPTION]... --template NAME -o FILE.pdf|-p CODE|-b LIST\n"
     "       orvane-cli [OPTION]... --media WxH -o FILE.pdf|-p CODE|-b LIST\n"
     "       orvane-cli --list-templates [WORD]\n"
@@ -50,6 +51,12 @@ const char* const kHelp =
     "                         line with one of them decides, in that order); a field\n"
     "                         may stand in double quotes (\"\" is a quote)\n"
     "      --skip-header      skip the first line of LIST that is not blank\n"
+    "      --rows SPEC        make only these records of LIST, counted after the header:\n"
+    "                         5, 11-40 or 1-3,9 (records past its end are none)\n"
+    "      --serial FIRST..LAST  instead of LIST, the codes from FIRST to LAST: the\n"
+    "                         number at the end of FIRST counted up in its width\n"
+    "                         (IT-00001..IT-00300; 9 is followed by 10), each made\n"
+    "                         as a code of LIST is; {line} is its place in the run\n"
     "      --name PATTERN     name the batch's files by PATTERN, in which {code} is the\n"
     "                         code and {line} its line in LIST (default {code}); the\n"
     "                         format's extension is added; a PATTERN with '/' is refused\n"
@@ -192,9 +199,12 @@ struct Gathered {
     // The first label option given that needs a product, and the first that needs -p.
     const char* layoutOption = nullptr;
     const char* printerOption = nullptr;
-    // The first option given that only files use, and the first that only lists use.
+    // The first option given that only files use, the first that only batches use, and
+    // the first that reads the records of LIST.
     const char* fileOption = nullptr;
     const char* listOption = nullptr;
+    const char* recordOption = nullptr;
+    bool haveSerial = false;
     // --style, and the first option given that only the standard symbol takes.
     std::optional<BarcodeStyle> style;
     const char* standardOption = nullptr;
@@ -283,6 +293,8 @@ enum LongOnlyKey : int {
     kTextSize,
     kFont,
     kCopiesColumn,
+    kRows,
+    kSerial,
 };
 
 // Notes that an option of the standard symbol was given.
@@ -381,12 +393,26 @@ constexpr OptionRow kOptionRows[] = {
             return "--column needs a field number from 1, not '" + std::string(value) + "'";
         }
         g.options.column = *column;
+        g.recordOption = g.recordOption != nullptr ? g.recordOption : "--column";
         return {};
     }},
     {"skip-header", kSkipHeader, false, [](Gathered& g, const char*) -> Refusal {
         g.options.skipHeader = true;
         g.listOption = g.listOption != nullptr ? g.listOption : "--skip-header";
+        g.recordOption = g.recordOption != nullptr ? g.recordOption : "--skip-header";
         return {};
+    }},
+    {"rows", kRows, true, [](Gathered& g, const char* value) -> Refusal {
+        RowSelection::Parsed parsed = RowSelection::Parse(value);
+        g.options.rows = std::move(parsed.selection);
+        g.recordOption = g.recordOption != nullptr ? g.recordOption : "--rows";
+        return parsed.error;
+    }},
+    {"serial", kSerial, true, [](Gathered& g, const char* value) -> Refusal {
+        Serial::Parsed parsed = Serial::Parse(value);
+        g.options.serial = std::move(parsed.serial);
+        g.haveSerial = true;
+        return parsed.error;
     }},
     {"name", kName, true, [](Gathered& g, const char* value) -> Refusal {
         NamePattern::Parsed parsed = NamePattern::Parse(value);
@@ -601,6 +627,27 @@ std::optional<UsageError> DecideStyle(Gathered& g, BarcodeStyle fallback) {
     return std::nullopt;
 }
 
+// Checks where the codes come from: --serial counts them up in place of -b LIST and of
+// CODE, and the options that read LIST's records go with -b.
+std::optional<UsageError> DecideSource(const Gathered& g, int operands) {
+    if (g.haveSerial) {
+        if (g.haveBatch) {
+            return UsageError{"--serial and -b exclude each other: the codes come from one"};
+        }
+        if (operands != 0) {
+            return UsageError{"--serial makes the codes: no CODE on the command line"};
+        }
+        if (g.recordOption != nullptr) {
+            return UsageError{std::string(g.recordOption) +
+                              " reads the records of LIST: it goes with -b, not with --serial"};
+        }
+    }
+    if (g.options.rows && !g.haveBatch) {
+        return UsageError{"--rows picks records of LIST: it goes with -b"};
+    }
+    return std::nullopt;
+}
+
 // Checks what the options say together and decides what is done; `operands` are the
 // arguments that are not options.
 std::variant<CliOptions, UsageError> Decide(Gathered g, int operands, char* operand);
@@ -669,7 +716,7 @@ std::variant<CliOptions, UsageError> DecideLabels(Gathered g, int operands, char
     if (auto error = DecideLabelText(g)) {
         return *error;
     }
-    if (g.haveBatch) {
+    if (g.haveBatch || g.haveSerial) {
         if (operands != 0) {
             return UsageError{"a batch takes its codes from LIST, not from the command line"};
         }
@@ -707,8 +754,8 @@ std::variant<CliOptions, UsageError> Decide(Gathered g, int operands, char* oper
         return UsageError{"--printer only goes with -p"};
     }
     if (g.listTemplates) {
-        if (g.haveOutput || g.haveBatch || options.print || !g.labels.templateName.empty() ||
-            !g.labels.media.empty()) {
+        if (g.haveOutput || g.haveBatch || g.haveSerial || options.print ||
+            !g.labels.templateName.empty() || !g.labels.media.empty()) {
             return UsageError{"--list-templates only lists: it takes a WORD and --template-file"};
         }
         if (operands > 1) {
@@ -721,6 +768,9 @@ std::variant<CliOptions, UsageError> Decide(Gathered g, int operands, char* oper
         }
         return options;
     }
+    if (auto error = DecideSource(g, operands)) {
+        return *error;
+    }
     if (!g.labels.templateName.empty() || !g.labels.templateFile.empty() ||
         !g.labels.media.empty()) {
         return DecideLabels(std::move(g), operands, operand);
@@ -732,10 +782,11 @@ std::variant<CliOptions, UsageError> Decide(Gathered g, int operands, char* oper
     if (auto error = DecideStyle(g, BarcodeStyle::Glyphs)) {
         return *error;
     }
-    if (g.haveOutput && g.haveBatch) {
-        return UsageError{"-o and -b cannot be used together"};
+    if (g.haveOutput && (g.haveBatch || g.haveSerial)) {
+        return UsageError{g.haveBatch ? "-o and -b cannot be used together"
+                                      : "-o and --serial cannot be used together"};
     }
-    if (g.haveBatch) {
+    if (g.haveBatch || g.haveSerial) {
         if (operands != 0) {
             return UsageError{"a batch takes its codes from LIST, not from the command line"};
         }

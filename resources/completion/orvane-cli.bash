@@ -36,6 +36,7 @@ _orvane_cli() {
     -b | --batch) _filedir; return ;;
     -d | --directory) _filedir -d; return ;;
     --column) return ;;
+    --rows | --serial) return ;;
     --name) return ;;
     -j | --jobs) return ;;
     --template)
