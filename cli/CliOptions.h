@@ -6,6 +6,7 @@
 
 #include "BatchList.h"
 #include "LabelTextPattern.h"
+#include "OptionTable.h"
 #include "RowSelection.h"
 #include "SerialCodes.h"
 #include "barcode/BarColor.h"
@@ -90,6 +91,3 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]);
 
 // The color names of -c, in any letter case.
 bool ParseBarColor(const std::string& name, BarColor& color);
-
-extern const char* const kUsage;
-extern const char* const kHelp;
