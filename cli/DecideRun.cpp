@@ -1,6 +1,7 @@
 #include <string>
 
 #include "GatheredOptions.h"
+#include "output/labels/LabelSheet.h"
 
 // The checks of the options together, and what a command line does: write files, a batch,
 // labels or print, or list templates.
@@ -126,6 +127,11 @@ std::variant<CliOptions, UsageError> DecideLabels(Gathered g, int operands, char
     labels.dpi = g.size.dpi;
     if (g.quietZoneGiven) {
         labels.quietZone = g.size.quietZone;
+    }
+    // A serial's labels are known before any is made: a run too long is refused whole.
+    if (options.serial && options.serial->count > kMaxRunLabels / labels.copies) {
+        return UsageError{"--serial: " + std::to_string(options.serial->count) + " codes of " +
+                          std::to_string(labels.copies) + " labels each: " + LongRunMessage()};
     }
     options.labels = std::move(labels);
     options.name = NamePattern::Parse(kDefaultNamePattern).pattern;

@@ -120,6 +120,9 @@ TEST_F(CliSourcesTest, RefusesWhatCannotBeMade) {
          "--serial: 1..1" + std::string(30, '0') +
              " passes 1000000 codes: a run makes at most 1000000 labels (codes times copies): "
              "split the list"},
+        {{"--media", "50x25mm", "-o", "a.pdf", "--copies", "3", "--serial", "1..333334"},
+         "--serial: 333334 codes of 3 labels each: a run makes at most 1000000 labels (codes "
+         "times copies): split the list"},
         {{"--serial", "1..3", "-b", "list.txt"},
          "--serial and -b exclude each other: the codes come from one"},
         {{"--serial", "1..3", "7"}, "--serial makes the codes: no CODE on the command line"},
