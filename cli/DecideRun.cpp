@@ -1,10 +1,9 @@
+// The checks of the options together, and what a command line does: write files, a batch,
+// labels or print, or list templates.
 #include <string>
 
 #include "GatheredOptions.h"
 #include "output/labels/LabelSheet.h"
-
-// The checks of the options together, and what a command line does: write files, a batch,
-// labels or print, or list templates.
 
 namespace {
 

@@ -1,15 +1,13 @@
+// The checks of each option's value as getopt gives it, and what each option notes for
+// the checks of the options together.
 #include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "GatheredOptions.h"
 #include "OptionTable.h"
-#include "barcode/StandardBars.h"
 #include "output/images/StandardDrawing.h"
 #include "output/labels/LabelText.h"
-
-// The checks of each option's value as getopt gives it, and what each option notes for
-// the checks of the options together.
 
 namespace {
 
@@ -39,6 +37,12 @@ std::optional<double> Millimetres(std::string_view text) {
         text.remove_suffix(2);
     }
     return Number(text);
+}
+
+// Whether `value` is within the range that the option table gives option `key`.
+bool InRangeOf(int key, double value) {
+    const Range& range = FindOption(key)->range;
+    return value >= range.least && value <= range.most;
 }
 
 // Takes the whole number of option `name` into `field`, noting that a file option was given.
@@ -146,7 +150,7 @@ constexpr Taker kTakers[] = {
     {kOptionColumn, [](Gathered& g, const char* value) -> Refusal {
         const std::optional<int> column = WholeNumber(value);
         g.listOption = g.listOption != nullptr ? g.listOption : "--column";
-        if (!column || *column < 1) {
+        if (!column || !InRangeOf(kOptionColumn, *column)) {
             return "--column needs a field number from 1, not '" + std::string(value) + "'";
         }
         g.options.column = *column;
@@ -202,7 +206,7 @@ constexpr Taker kTakers[] = {
     {kOptionCopiesColumn, [](Gathered& g, const char* value) -> Refusal {
         const std::optional<int> column = WholeNumber(value);
         g.layoutOption = g.layoutOption != nullptr ? g.layoutOption : "--copies-column";
-        if (!column || *column < 1) {
+        if (!column || !InRangeOf(kOptionCopiesColumn, *column)) {
             return "--copies-column needs a field number from 1, not '" + std::string(value) +
                    "'";
         }
@@ -235,7 +239,7 @@ constexpr Taker kTakers[] = {
         const std::optional<double> size = Number(text);
         g.layoutOption = g.layoutOption != nullptr ? g.layoutOption : "--text-size";
         g.textOption = g.textOption != nullptr ? g.textOption : "--text-size";
-        if (!size || !(*size >= kMinTextSizePt && *size <= kMaxTextSizePt)) {
+        if (!size || !InRangeOf(kOptionTextSize, *size)) {
             return "--text-size needs a size in points from " + FormatNumber(kMinTextSizePt) +
                    " to " + FormatNumber(kMaxTextSizePt) + ", not '" + value + "'";
         }
@@ -271,7 +275,7 @@ constexpr Taker kTakers[] = {
     {kOptionRatio, [](Gathered& g, const char* value) -> Refusal {
         const std::optional<double> ratio = Number(value);
         NoteStandardOption(g, "--ratio");
-        if (!ratio || !(*ratio >= kMinRatio && *ratio <= kMaxRatio)) {
+        if (!ratio || !InRangeOf(kOptionRatio, *ratio)) {
             return "--ratio must be a number from 2.0 to 3.0, not '" + std::string(value) + "'";
         }
         g.options.look.ratio = *ratio;
@@ -280,7 +284,7 @@ constexpr Taker kTakers[] = {
     {kOptionHeight, [](Gathered& g, const char* value) -> Refusal {
         const std::optional<double> height = Millimetres(value);
         NoteStandardOption(g, "--height");
-        if (!height || !(*height >= kMinAskedBarHeightMm && *height <= kMaxBarHeightMm)) {
+        if (!height || !InRangeOf(kOptionHeight, *height)) {
             return "--height needs the bars' height in millimetres from " +
                    FormatNumber(kMinAskedBarHeightMm) + " to " + FormatNumber(kMaxBarHeightMm) +
                    ", not '" + value + "'";
@@ -301,7 +305,7 @@ constexpr Taker kTakers[] = {
         const std::optional<int> jobs = WholeNumber(value);
         g.listOption = g.listOption != nullptr ? g.listOption : "-j";
         g.fileOption = g.fileOption != nullptr ? g.fileOption : "-j";
-        if (!jobs || *jobs < 1 || *jobs > kMaxJobs) {
+        if (!jobs || !InRangeOf('j', *jobs)) {
             return "-j needs a number of threads from 1 to " + std::to_string(kMaxJobs) +
                    ", not '" + value + "'";
         }

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "tests/support/Bytes.h"
 #include "tests/support/RunProcess.h"
@@ -219,7 +219,16 @@ TEST(InstalledCompletion, ZshParsesAndKnowsEveryOption) {
     // An option's own entry, not another's exclusion of it: "(--sync)--sync[...", "*--text=",
     // "{-c+,--color=}".
     const auto hasEntry = [&text](const std::string& option) {
-        return std::regex_search(text, std::regex("[)*{,]" + option + "[+=\\[,}]"));
+        for (std::size_t at = text.find(option); at != std::string::npos;
+             at = text.find(option, at + 1)) {
+            const std::size_t end = at + option.size();
+            if (at > 0 && std::string_view(")*{,").find(text[at - 1]) != std::string_view::npos &&
+                end < text.size() &&
+                std::string_view("+=[,}").find(text[end]) != std::string_view::npos) {
+                return true;
+            }
+        }
+        return false;
     };
     for (const std::string& option : LongOptions()) {
         EXPECT_TRUE(hasEntry(option)) << option << ": a line for each option of --help";
