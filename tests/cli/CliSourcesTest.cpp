@@ -92,6 +92,24 @@ TEST_F(CliSourcesTest, SerialOnLabels) {
                             "No. 6: BOX-11", "*BOX-11*"));
 }
 
+// The labels of a serial, rendered at a printer's resolution, read back by both readers.
+TEST_F(CliSourcesTest, SerialLabelsReadBack) {
+    const ProcessResult r =
+        Run({"--media", "50x25mm", "--dpi", "300", "--serial", "A-98..A-100", "-o", "a.pdf"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const ProcessResult rendered =
+        RunProcess({"pdftoppm", "-gray", "-r", "300", "-png", folder / "a.pdf", folder / "page"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    std::vector<std::filesystem::path> pages;
+    for (const std::string& name : folder.Names()) {
+        if (name.starts_with("page")) {
+            pages.push_back(folder / name);
+        }
+    }
+    EXPECT_EQ(pages.size(), 3U);
+    EXPECT_EQ(ReadBarcodes(pages), BothReadSorted({"A-98", "A-99", "A-100"}));
+}
+
 struct Refusal {
     std::vector<std::string> args;
     std::string message; // what the first line of standard error says after "orvane-cli: "
