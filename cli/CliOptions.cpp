@@ -42,7 +42,7 @@ struct GetoptTables {
 const GetoptTables& Tables() {
     static const GetoptTables tables = [] {
         GetoptTables t;
-        for (const OptionSpec& row : OptionTable()) {
+        for (const OptionRow& row : OptionTable()) {
             t.longOptions.push_back(
                 {row.name, row.takesValue ? required_argument : no_argument, nullptr, row.key});
             if (const char letter = ShortName(row); letter != '\0') {

@@ -26,7 +26,7 @@ std::vector<std::string> Words(const char* text) {
 }
 
 // The option's names as a command line gives them: "-c" and "--color", or "--scale".
-std::vector<std::string> NamesOf(const OptionSpec& option) {
+std::vector<std::string> NamesOf(const OptionRow& option) {
     std::vector<std::string> names;
     if (const char letter = ShortName(option); letter != '\0') {
         names.push_back(std::string("-") + letter);
@@ -75,7 +75,7 @@ _orvane_cli() {
 )";
 
 // What bash does for the value of an option of `kind`.
-std::string BashValue(const OptionSpec& option) {
+std::string BashValue(const OptionRow& option) {
     switch (option.values) {
     case ValueKind::Free:
         return "return ;;";
@@ -104,7 +104,7 @@ std::string BashValue(const OptionSpec& option) {
 std::string Bash() {
     std::string text = kBashHead;
     std::vector<std::string> all;
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionRow& option : OptionTable()) {
         const std::vector<std::string> names = NamesOf(option);
         all.insert(all.end(), names.begin(), names.end());
         if (option.takesValue) {
@@ -136,7 +136,7 @@ std::string Shown(double value) {
 }
 
 // What zsh does for the value of an option: ":what:action".
-std::string ZshValue(const OptionSpec& option) {
+std::string ZshValue(const OptionRow& option) {
     std::string what = option.valueName != nullptr ? option.valueName : "value";
     if (option.range.given) {
         what += option.range.most == std::numeric_limits<double>::infinity()
@@ -187,7 +187,7 @@ std::string ZshQuoted(std::string_view text) {
 }
 
 // The option's line of _arguments: what it excludes, its names, its summary and value.
-std::string ZshLine(const OptionSpec& option) {
+std::string ZshLine(const OptionRow& option) {
     const std::vector<std::string> names = NamesOf(option);
     std::string excluded;
     if (option.key == 'h' || option.key == 'V') {
@@ -221,7 +221,7 @@ std::string Zsh() {
                        "options:\n# a line for each option, with how its value completes.\n"
                        "\n"
                        "local -a options=(\n";
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionRow& option : OptionTable()) {
         text += ZshLine(option);
     }
     text += ")\n"

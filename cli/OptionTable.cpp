@@ -74,7 +74,7 @@ const char* const kTail =
     "server at each step.\n";
 
 // clang-format off
-constexpr OptionSpec kOptionTable[] = {
+constexpr OptionRow kOptionTable[] = {
     {.key = 'a',
      .name = "asterisk",
      .part = HelpPart::Files,
@@ -466,7 +466,7 @@ constexpr std::size_t kLeastGap = 2;
 
 // The option's lines in --help: "  -o, --output FILE" or "      --scale N", its text from
 // kHelpColumn (after two blanks where the name is longer), the text's further lines there.
-void AddLines(std::string& help, const OptionSpec& option, const char* text) {
+void AddLines(std::string& help, const OptionRow& option, const char* text) {
     const char letter = ShortName(option);
     std::string head = letter != 0 ? std::string("  -") + letter + ", --" : "      --";
     head += option.name;
@@ -488,7 +488,7 @@ void AddLines(std::string& help, const OptionSpec& option, const char* text) {
 
 // The lines of the options shown in `part`.
 void AddPart(std::string& help, HelpPart part) {
-    for (const OptionSpec& option : kOptionTable) {
+    for (const OptionRow& option : kOptionTable) {
         if (option.part == part) {
             AddLines(help, option, option.help);
         }
@@ -497,14 +497,14 @@ void AddPart(std::string& help, HelpPart part) {
 
 } // namespace
 
-std::span<const OptionSpec> OptionTable() { return kOptionTable; }
+std::span<const OptionRow> OptionTable() { return kOptionTable; }
 
-const OptionSpec* FindOption(int key) {
-    const auto row = std::ranges::find(kOptionTable, key, &OptionSpec::key);
+const OptionRow* FindOption(int key) {
+    const auto row = std::ranges::find(kOptionTable, key, &OptionRow::key);
     return row == std::end(kOptionTable) ? nullptr : &*row;
 }
 
-char ShortName(const OptionSpec& option) {
+char ShortName(const OptionRow& option) {
     return option.key < kOptionSync ? static_cast<char>(option.key) : '\0';
 }
 
@@ -516,7 +516,7 @@ std::string HelpText() {
     help += kLabelsIntro;
     AddPart(help, HelpPart::Labels);
     // The options of files that labels take too, as labels take them.
-    for (const OptionSpec& option : kOptionTable) {
+    for (const OptionRow& option : kOptionTable) {
         if (option.labelsHelp != nullptr) {
             AddLines(help, option, option.labelsHelp);
         }

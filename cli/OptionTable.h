@@ -67,7 +67,7 @@ enum class ValueKind {
     Printers,      // a CUPS queue
 };
 
-struct OptionSpec {
+struct OptionRow {
     int key = 0;                      // the short letter, or an OptionKey
     const char* name = nullptr;       // the long name, without "--"
     const char* argument = nullptr;   // what --help calls its value; none when it shows none
@@ -85,13 +85,13 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help shows them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionRow> OptionTable();
 
 // The row of `key`; none for a key no option has.
-const OptionSpec* FindOption(int key);
+const OptionRow* FindOption(int key);
 
 // The short letter of an option, 0 when it has none.
-char ShortName(const OptionSpec& option);
+char ShortName(const OptionRow& option);
 
 // The usage lines, and the text that --help shows after them and an empty line.
 extern const char* const kUsage;

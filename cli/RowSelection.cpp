@@ -25,12 +25,12 @@ RowSelection::RowSelection(std::vector<std::pair<long, long>> ranges)
     }
 }
 
-RowSelection::Parsed RowSelection::Parse(std::string_view spec) {
+RowSelection::Parsed RowSelection::Parse(std::string_view text) {
     const std::string refused = "--rows needs record numbers from 1 of LIST, such as 5, 11-40 "
                                 "or 1-3,9, not '" +
-                                std::string(spec) + "'";
+                                std::string(text) + "'";
     std::vector<std::pair<long, long>> ranges;
-    std::string_view rest = spec;
+    std::string_view rest = text;
     for (;;) {
         const std::size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);

@@ -13,7 +13,7 @@ public:
     struct Parsed;
     // The selection, or why SPEC is refused: empty, a 0, a range that ends before it
     // starts, anything but numbers, '-' and ','.
-    static Parsed Parse(std::string_view spec);
+    static Parsed Parse(std::string_view text);
 
     bool Contains(long record) const;
     // The last record selected: no later one is made.

@@ -29,7 +29,7 @@ std::string Refusal(std::vector<std::string> args) {
 TEST(OptionTable, NamesAndKeysAreEachOnce) {
     std::set<std::string> names;
     std::set<int> keys;
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionRow& option : OptionTable()) {
         EXPECT_TRUE(names.insert(option.name).second) << option.name;
         EXPECT_TRUE(keys.insert(option.key).second) << option.name;
         EXPECT_EQ(FindOption(option.key), &option) << option.name;
@@ -46,7 +46,7 @@ TEST(OptionTable, NamesAndKeysAreEachOnce) {
 // Each option is known to getopt under its names, takes a value when its row says so, and
 // has its value checked: none is an unknown option, none goes without a value.
 TEST(OptionTable, EveryOptionParses) {
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionRow& option : OptionTable()) {
         std::vector<std::string> forms = {std::string("--") + option.name};
         if (const char letter = ShortName(option); letter != '\0') {
             forms.push_back(std::string("-") + letter);
@@ -68,7 +68,7 @@ TEST(OptionTable, EveryOptionParses) {
 // differently twice.
 TEST(OptionTable, HelpShowsEveryOption) {
     const std::string help = HelpText();
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionRow& option : OptionTable()) {
         const char letter = ShortName(option);
         const std::string head = letter != '\0'
                                      ? std::string("\n  -") + letter + ", --" + option.name
