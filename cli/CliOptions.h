@@ -6,6 +6,9 @@
 
 #include "BatchList.h"
 #include "LabelTextPattern.h"
+#include "OptionTable.h"
+#include "RowSelection.h"
+#include "SerialCodes.h"
 #include "barcode/BarColor.h"
 #include "barcode/StandardSymbol.h"
 #include "output/images/ImageFormat.h"
@@ -42,16 +45,17 @@ struct CliOptions {
     CliAction action = CliAction::WriteOne;
     bool asterisk = false;
     BarColor color = BarColor::Black;
-    std::string output;          // -o: a file, or "-" for standard output
-    std::string code;            // the one code of -o or -p
-    std::string list;            // -b: a file of codes, or "-" for standard input
-    std::string directory = "."; // -d: where a batch writes its files
-    bool writeFiles = true;      // -o, or -b without -p, or -b with -p and -d
-    bool print = false;          // -p: print each barcode on the default printer
-    std::string printer;         // --printer: the CUPS queue to print on
-    bool sync = false;           // --sync: flush each file of a batch to disk
-    int jobs = 0;                // -j: threads that make a batch's files; 0: one a core
-    bool quiet = false;          // -q: no warning, note or progress on standard error
+    std::string output;           // -o: a file, or "-" for standard output
+    std::string code;             // the one code of -o or -p
+    std::string list;             // -b: a file of codes, or "-" for standard input
+    std::optional<Serial> serial; // --serial: the batch's codes counted up, not from a list
+    std::string directory = ".";  // -d: where a batch writes its files
+    bool writeFiles = true;       // -o, or -b without -p, or -b with -p and -d
+    bool print = false;           // -p: print each barcode on the default printer
+    std::string printer;          // --printer: the CUPS queue to print on
+    bool sync = false;            // --sync: flush each file of a batch to disk
+    int jobs = 0;                 // -j: threads that make a batch's files; 0: one a core
+    bool quiet = false;           // -q: no warning, note or progress on standard error
 
     // The symbol: --style, else the glyphs for files and printed pages, the standard symbol
     // on labels; the standard symbol's --check, --full-ascii, --ratio, --height, --no-text.
@@ -66,9 +70,10 @@ struct CliOptions {
     std::string sizeNote; // how --xdim was rounded to whole dots, when worth saying
 
     // How a batch reads its list and names its files.
-    int column = 0;                  // --column: the field of a CSV line; 0 the whole line
-    bool skipHeader = false;         // --skip-header: the list's first line is no code
-    std::optional<NamePattern> name; // --name, else {code}: always set by ParseCliOptions
+    int column = 0;                   // --column: the field of a CSV line; 0 the whole line
+    bool skipHeader = false;          // --skip-header: the list's first line is no code
+    std::optional<RowSelection> rows; // --rows: only these records of the list are made
+    std::optional<NamePattern> name;  // --name, else {code}: always set by ParseCliOptions
 
     // Labels: set by --template, --template-file or --media (and by --template-file with
     // --list-templates). Their pages go to the PDF file -o (when given) and with -p to the
@@ -86,6 +91,3 @@ std::variant<CliOptions, UsageError> ParseCliOptions(int argc, char* argv[]);
 
 // The color names of -c, in any letter case.
 bool ParseBarColor(const std::string& name, BarColor& color);
-
-extern const char* const kUsage;
-extern const char* const kHelp;

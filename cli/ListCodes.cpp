@@ -63,9 +63,19 @@ ListReader::Layout ListCodes::LayoutFor(const CliOptions& options) {
                                              : ListReader::Layout::Lines;
 }
 
+bool ListCodes::Selected() {
+    ++m_records;
+    return !m_options.rows || m_options.rows->Contains(m_records);
+}
+
+bool ListCodes::PastRows() const { return m_options.rows && m_records >= m_options.rows->Last(); }
+
 ListEntry ListCodes::Take(const ListRecord& record) {
     if (m_headerToSkip) {
         m_headerToSkip = false;
+        return {};
+    }
+    if (!Selected()) {
         return {};
     }
     std::string refusal;
@@ -98,6 +108,9 @@ ListEntry ListCodes::Take(const ListRecord& record) {
 ListEntry ListCodes::TakeUnread(std::string why) {
     if (m_headerToSkip) {
         m_headerToSkip = false;
+        return {};
+    }
+    if (!Selected()) {
         return {};
     }
     return {ListEntry::Kind::Refused, std::move(why)};

@@ -33,7 +33,8 @@ struct ListEntry {
 // (as the symbol encodes it) is refused, naming the line where it came first. On labels,
 // the lines of --text are filled in from the record's cells (a line break in a cell is a
 // space there), and --copies-column's cell gives the code's number of labels (0: the
-// record is skipped); a record without those cells is refused.
+// record is skipped); a record without those cells is refused. With --rows, a record it
+// does not select is skipped unread, refused or not.
 class ListCodes {
 public:
     explicit ListCodes(const CliOptions& options);
@@ -46,6 +47,8 @@ public:
     ListEntry Take(const ListRecord& record);
     // What a record that cannot be read gives, `why` not: a bad record, or the header.
     ListEntry TakeUnread(std::string why);
+    // Whether --rows selects no record after those taken: the rest of the list is not read.
+    bool PastRows() const;
 
 private:
     std::optional<std::string> CodeOf(const ListRecord& record, std::string& refusal,
@@ -58,7 +61,11 @@ private:
     bool FillLines(const ListRecord& record, const std::string& code, std::vector<LabelLine>& lines,
                    std::string& refusal) const;
 
+    // Whether the next record is one to make, counting it: --rows selects it, or no --rows.
+    bool Selected();
+
     const CliOptions& m_options;
     bool m_headerToSkip;
+    long m_records = 0; // taken after the header
     DuplicateCodes m_seen;
 };

@@ -199,8 +199,13 @@ public:
             return true;
         }
         // Before the progress line first shows.
-        if (line.upperCased) {
-            const ListPlace place{m_listName, line.number, line.number == m_firstLine};
+        if (line.upperCased && m_options.serial) {
+            NoteUpperCased(m_options); // the serial's own, and the same for all its codes
+        } else if (line.upperCased) {
+            // The list's first record, which may be a header, when --rows takes it.
+            const bool first =
+                line.number == m_firstLine && (!m_options.rows || m_options.rows->Contains(1));
+            const ListPlace place{m_listName, line.number, first};
             NoteUpperCased(m_options, &place);
         }
         WarnIfUnscannable(m_options);
@@ -299,26 +304,27 @@ int WriterThreads(const CliOptions& options) {
     return std::clamp(count, 1, kMaxDefaultThreads);
 }
 
-} // namespace
-
-int WriteBatch(const CliOptions& options, PagesModule& pages) {
-    const bool fromStdin = options.list == "-";
-    const std::string listName = fromStdin ? "(standard input)" : options.list;
-    const ListFile listFile(options.list);
-    struct stat listStatus {};
-    if (!Readable(listFile, listName, listStatus) ||
-        (options.writeFiles && !MakeFolder(options.directory))) {
-        return kExitFailure;
+// Refuses, before anything is made, a serial whose codes the symbol cannot take: its codes
+// differ only in the digits of their number, so its first and last code are the ones that
+// may pass the symbol's limits.
+bool SerialTaken(const CliOptions& options) {
+    const Serial& serial = *options.serial;
+    for (const std::string& code : {serial.CodeAt(0), serial.CodeAt(serial.count - 1)}) {
+        if (const CheckedCode checked = CheckCode(code, options, options.asterisk);
+            checked.refusal) {
+            Complain("--serial: " + code + ": " + *checked.refusal);
+            return false;
+        }
     }
-    if (const int font = CheckLabelFont(options, pages); font != kExitSuccess) {
-        return font;
-    }
+    return true;
+}
 
-    ListReader list(listFile.Fd(), ListCodes::LayoutFor(options));
-    // The share of the list read is shown for a named list file, whose size is known.
-    const bool sized = !fromStdin && S_ISREG(listStatus.st_mode);
-    BatchProgress progress(sized ? static_cast<std::uint64_t>(listStatus.st_size) : 0,
-                           options.quiet);
+// Makes the batch of the records that `list` gives, a ListReader's or a SerialRecords';
+// `size` is what its BytesRead comes to at its end, 0 when that is not known.
+template <class Records>
+int MakeBatch(const CliOptions& options, PagesModule& pages, Records& list,
+              const std::string& listName, std::uint64_t size) {
+    BatchProgress progress(size, options.quiet);
     ListCodes codes(options);
     BatchMaker maker(options, pages, listName, progress);
     // Records are made ahead and finished in list order: a bad record is reported in its
@@ -342,8 +348,20 @@ int WriteBatch(const CliOptions& options, PagesModule& pages) {
         }
         return kExitFailure;
     };
+    // The list's end, or the last record that --rows selects.
+    const auto finish = [&]() -> int {
+        if (!queue.FinishAll()) {
+            return kExitFailure;
+        }
+        progress.Finish(maker.Written());
+        const int made = maker.MakePages();
+        return made != kExitSuccess ? made : maker.Status();
+    };
     ListRecord record;
     for (;;) {
+        if (codes.PastRows()) {
+            return finish();
+        }
         ListEntry entry;
         switch (list.NextBuffered(record)) {
         case ListReader::Result::NeedsInput:
@@ -354,14 +372,8 @@ int WriteBatch(const CliOptions& options, PagesModule& pages) {
             }
             list.ReadMore();
             continue;
-        case ListReader::Result::End: {
-            if (!queue.FinishAll()) {
-                return kExitFailure;
-            }
-            progress.Finish(maker.Written());
-            const int pages = maker.MakePages();
-            return pages != kExitSuccess ? pages : maker.Status();
-        }
+        case ListReader::Result::End:
+            return finish();
         case ListReader::Result::Error:
             return stopReading(ReadError(listName, list.ErrorNumber()), 0);
         case ListReader::Result::Unreadable:
@@ -389,4 +401,38 @@ int WriteBatch(const CliOptions& options, PagesModule& pages) {
             return kExitFailure;
         }
     }
+}
+
+} // namespace
+
+int WriteBatch(const CliOptions& options, PagesModule& pages) {
+    if (options.serial) {
+        if (!SerialTaken(options)) {
+            return kExitUsage;
+        }
+        if (options.writeFiles && !MakeFolder(options.directory)) {
+            return kExitFailure;
+        }
+        if (const int font = CheckLabelFont(options, pages); font != kExitSuccess) {
+            return font;
+        }
+        SerialRecords records(*options.serial);
+        return MakeBatch(options, pages, records, "--serial", options.serial->count);
+    }
+    const bool fromStdin = options.list == "-";
+    const std::string listName = fromStdin ? "(standard input)" : options.list;
+    const ListFile listFile(options.list);
+    struct stat listStatus {};
+    if (!Readable(listFile, listName, listStatus) ||
+        (options.writeFiles && !MakeFolder(options.directory))) {
+        return kExitFailure;
+    }
+    if (const int font = CheckLabelFont(options, pages); font != kExitSuccess) {
+        return font;
+    }
+    ListReader list(listFile.Fd(), ListCodes::LayoutFor(options));
+    // The share of the list read is shown for a named list file, whose size is known.
+    const bool sized = !fromStdin && S_ISREG(listStatus.st_mode);
+    return MakeBatch(options, pages, list, listName,
+                     sized ? static_cast<std::uint64_t>(listStatus.st_size) : 0);
 }

@@ -25,7 +25,7 @@ int Run(const CliOptions& options) {
     case CliAction::ShowHelp:
         std::fputs(kUsage, stdout);
         std::fputs("\n", stdout);
-        std::fputs(kHelp, stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return kExitSuccess;
     case CliAction::ShowVersion:
         std::printf("orvane-cli %s\n", ORVANE_VERSION);

@@ -281,6 +281,30 @@ TEST_F(PrintCupsTest, CliBatchPrintsOneJobOfAPagePerCode) {
     EXPECT_EQ(ReadPage(pdfs[0], 2), "9876543210\n");
 }
 
+// A serial and the rows of a list print as a list does: one job of a page per code.
+TEST_F(PrintCupsTest, CliPrintsASerialAndTheRowsOfAList) {
+    MakeDefault();
+    const std::string list = (work / "codes.txt").string();
+    std::ofstream(list) << "42\n\n777\n9876543210\n";
+    ProcessOptions inWork;
+    inWork.workingFolder = work;
+    const ProcessResult serial =
+        RunProcess({ORVANE_CLI, "-a", "-p", "--serial", "99..100"}, inWork);
+    ASSERT_EQ(serial.exitCode, 0) << serial.err;
+    const ProcessResult rows =
+        RunProcess({ORVANE_CLI, "-a", "-p", "-b", list, "--rows", "1,3"}, inWork);
+    ASSERT_EQ(rows.exitCode, 0) << rows.err;
+
+    const auto pdfs = Pdfs();
+    ASSERT_THAT(pdfs, SizeIs(2));
+    EXPECT_EQ(PdfInfo(pdfs[0])["Pages"], "2");
+    EXPECT_EQ(ReadPage(pdfs[0], 1), "99\n");
+    EXPECT_EQ(ReadPage(pdfs[0], 2), "100\n");
+    EXPECT_EQ(PdfInfo(pdfs[1])["Pages"], "2");
+    EXPECT_EQ(ReadPage(pdfs[1], 1), "42\n");
+    EXPECT_EQ(ReadPage(pdfs[1], 2), "9876543210\n");
+}
+
 // An X display number that nothing serves: no socket of that number exists.
 std::string DeadXDisplay() {
     int number = 99;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "tests/support/Bytes.h"
 #include "tests/support/RunProcess.h"
@@ -58,6 +59,18 @@ std::set<std::string> LongOptions() {
         const std::size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
         if (end > at + 2) {
             options.insert(help.substr(at, end - at));
+        }
+    }
+    return options;
+}
+
+// The short options that the installed orvane-cli's --help lists: "-a" of "  -a, --asterisk".
+std::set<std::string> ShortOptions() {
+    std::istringstream help(RunProcess({kCli, "--help"}).out);
+    std::set<std::string> options;
+    for (std::string line; std::getline(help, line);) {
+        if (line.size() > 6 && line.starts_with("  -") && line.substr(4, 4) == ", --") {
+            options.insert(line.substr(2, 2));
         }
     }
     return options;
@@ -168,8 +181,14 @@ TEST(InstalledCompletion, BashCompletesOptionsColoursFoldersAndFormats) {
     std::getline(lines, formats);
     std::getline(lines, templates);
     std::getline(lines, fonts);
+    std::istringstream offeredOptions(options);
+    const std::set<std::string> optionWords{std::istream_iterator<std::string>(offeredOptions), {}};
     for (const std::string& option : LongOptions()) {
-        EXPECT_THAT(options, HasSubstr(option));
+        EXPECT_THAT(optionWords, ::testing::Contains(option));
+    }
+    EXPECT_THAT(ShortOptions(), ::testing::Contains("-V")) << "the short options are found";
+    for (const std::string& option : ShortOptions()) {
+        EXPECT_THAT(optionWords, ::testing::Contains(option));
     }
     EXPECT_EQ(colours, "black red green blue");
     EXPECT_EQ(coloursFromR, "red");
@@ -197,8 +216,25 @@ TEST(InstalledCompletion, ZshParsesAndKnowsEveryOption) {
     EXPECT_EQ(zsh.exitCode, 0) << zsh.err;
     const std::string text = ReadText(script);
     EXPECT_THAT(text, HasSubstr("#compdef orvane-cli\n"));
+    // An option's own entry, not another's exclusion of it: "(--sync)--sync[...", "*--text=",
+    // "{-c+,--color=}".
+    const auto hasEntry = [&text](const std::string& option) {
+        for (std::size_t at = text.find(option); at != std::string::npos;
+             at = text.find(option, at + 1)) {
+            const std::size_t end = at + option.size();
+            if (at > 0 && std::string_view(")*{,").find(text[at - 1]) != std::string_view::npos &&
+                end < text.size() &&
+                std::string_view("+=[,}").find(text[end]) != std::string_view::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const std::string& option : LongOptions()) {
-        EXPECT_THAT(text, HasSubstr(option)) << "a line for each option of --help";
+        EXPECT_TRUE(hasEntry(option)) << option << ": a line for each option of --help";
+    }
+    for (const std::string& option : ShortOptions()) {
+        EXPECT_TRUE(hasEntry(option)) << option << ": each short option of --help";
     }
     EXPECT_THAT(text, HasSubstr(":format:(bmp png svg pdf)"));
 }
