@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "barcode/BarcodeSymbol.h"
+
 class PdfWriter;
 class TextRasterizer;
 struct CliOptions;
@@ -24,17 +26,16 @@ struct FontStatus {
 // another build from being used.
 class PageServices {
 public:
-    // The codes are checked (CheckCode) and drawn in the options' style.
+    // Prints each symbol on a page of its own (-p), as one job. Its messages go to standard
+    // error; returns the exit status.
+    virtual int PrintCodes(const std::vector<BarcodeSymbol>& symbols,
+                           const CliOptions& options) = 0;
 
-    // Prints the barcode of each code on a page of its own (-p), as one job. Its messages go
-    // to standard error; returns the exit status.
-    virtual int PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) = 0;
-
-    // Why the page of a code (CheckCode took it) would not print whole on the options'
-    // printer (-p): its barcode wider or higher than what a page prints across or down, the
-    // two said in millimetres. Empty when it fits, or when the printer cannot be found
-    // (printing then says so). The printer is asked for once a run, and printed on.
-    virtual std::string PrintRefusal(const std::string& code, const CliOptions& options) = 0;
+    // Why the page of a symbol would not print whole on the options' printer (-p): its
+    // barcode wider or higher than what a page prints across or down, the two said in
+    // millimetres. Empty when it fits, or when the printer cannot be found (printing then
+    // says so). The printer is asked for once a run, and printed on.
+    virtual std::string PrintRefusal(const BarcodeSymbol& symbol, const CliOptions& options) = 0;
 
     // Puts the codes on the labels the options describe, written to the options' PDF file
     // and/or printed, with their lines of text. Its messages go to standard error (a line

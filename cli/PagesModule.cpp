@@ -43,15 +43,16 @@ PageServices* PagesModule::ServicesOrComplain() {
     return services;
 }
 
-int PagesModule::PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) {
+int PagesModule::PrintCodes(const std::vector<BarcodeSymbol>& symbols,
+                            const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
-    return services != nullptr ? services->PrintCodes(codes, options) : kExitFailure;
+    return services != nullptr ? services->PrintCodes(symbols, options) : kExitFailure;
 }
 
-std::string PagesModule::PrintRefusal(const std::string& code, const CliOptions& options) {
+std::string PagesModule::PrintRefusal(const BarcodeSymbol& symbol, const CliOptions& options) {
     std::string error;
     PageServices* services = Services(error);
-    return services != nullptr ? services->PrintRefusal(code, options) : std::string();
+    return services != nullptr ? services->PrintRefusal(symbol, options) : std::string();
 }
 
 int PagesModule::Labels(const LabelList& list, const CliOptions& options) {

@@ -25,9 +25,9 @@ public:
     PagesModule(const PagesModule&) = delete;
     PagesModule& operator=(const PagesModule&) = delete;
 
-    int PrintCodes(const std::vector<std::string>& codes, const CliOptions& options);
+    int PrintCodes(const std::vector<BarcodeSymbol>& symbols, const CliOptions& options);
     // The module's answer; empty when it cannot be loaded (printing then says why).
-    std::string PrintRefusal(const std::string& code, const CliOptions& options);
+    std::string PrintRefusal(const BarcodeSymbol& symbol, const CliOptions& options);
     int Labels(const LabelList& list, const CliOptions& options);
     // The module's answer; when it cannot be loaded, why not as the problem.
     FontStatus CheckFont(const std::string& family);

@@ -1,5 +1,4 @@
 #include "CodeCheck.h"
-#include "CodeSymbol.h"
 #include "Commands.h"
 #include "LabelFont.h"
 #include "LabelList.h"
@@ -9,12 +8,14 @@
 namespace {
 
 // The code on labels, with the lines of --text, which take no list line here.
-int PutOnLabels(const std::string& code, const CliOptions& options, PagesModule& pages) {
+int PutOnLabels(const BarcodeSymbol& symbol, const CliOptions& options, PagesModule& pages) {
     if (const int font = CheckLabelFont(options, pages); font != kExitSuccess) {
         return font;
     }
+    const std::string& code = symbol.Code();
     LabelList list;
-    list.codes.push_back(code);
+    list.codes = LabelBarcodes(SymbolOptionsOf(options), options.look);
+    list.codes.Add(symbol);
     const auto noField = [](int) { return FieldResult{}; };
     for (const TextPattern& pattern : options.labels->text) {
         std::string error;
@@ -45,12 +46,12 @@ int WriteOne(const CliOptions& options, PagesModule& pages) {
         WarnIfUnscannable(options);
     }
     if (options.writeFiles) {
-        if (const std::string refusal = PageRefusalFor(options, checked.code); !refusal.empty()) {
+        if (const std::string refusal = PageRefusalFor(options, *checked.symbol); !refusal.empty()) {
             Complain(refusal);
             return kExitUsage;
         }
         // One file asked for by name is meant to last, as an editor's save is.
-        if (const auto failure = WriteImageFile(options.output, SymbolOf(checked.code, options),
+        if (const auto failure = WriteImageFile(options.output, *checked.symbol,
                                                 ImageOptionsFor(options, checked.code),
                                                 {pages, pages}, SyncToDisk::Yes)) {
             Complain(*failure);
@@ -58,7 +59,7 @@ int WriteOne(const CliOptions& options, PagesModule& pages) {
         }
     }
     if (options.labels) {
-        return PutOnLabels(checked.code, options, pages);
+        return PutOnLabels(*checked.symbol, options, pages);
     }
-    return options.print ? pages.PrintCodes({checked.code}, options) : kExitSuccess;
+    return options.print ? pages.PrintCodes({*checked.symbol}, options) : kExitSuccess;
 }

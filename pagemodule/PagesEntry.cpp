@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "barcode/CCode39Symbol.h"
+#include "barcode/BarcodeSymbol.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/LabelList.h"
@@ -42,37 +42,17 @@
 
 namespace {
 
-std::vector<CCode39Symbol> SymbolsOf(const std::vector<std::string>& codes, bool asterisks) {
-    std::vector<CCode39Symbol> symbols(codes.size());
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        symbols[i].SetAsterisks(asterisks);
-        symbols[i].SetText(codes[i].c_str());
+// The symbols of one style as the print of pages takes them: the glyphs, or the standard
+// symbols.
+template <class Style>
+std::vector<Style> SymbolsOf(const std::vector<BarcodeSymbol>& symbols,
+                             const Style* (BarcodeSymbol::*style)() const) {
+    std::vector<Style> of;
+    of.reserve(symbols.size());
+    for (const BarcodeSymbol& symbol : symbols) {
+        of.push_back(*(symbol.*style)());
     }
-    return symbols;
-}
-
-// The standard symbols of codes that CheckCode took.
-std::vector<StandardSymbol> StandardSymbolsOf(const std::vector<std::string>& codes,
-                                              const StandardOptions& options) {
-    std::vector<StandardSymbol> symbols;
-    symbols.reserve(codes.size());
-    for (const std::string& code : codes) {
-        StandardEncoding encoding = EncodeStandard(code, options);
-        if (!encoding.symbol) {
-            throw std::invalid_argument(encoding.refusal);
-        }
-        symbols.push_back(std::move(*encoding.symbol));
-    }
-    return symbols;
-}
-
-// The codes' barcodes in the options' style.
-LabelBarcodes BarcodesOf(const std::vector<std::string>& codes, const CliOptions& options) {
-    if (options.style == BarcodeStyle::Glyphs) {
-        return LabelBarcodes(SymbolsOf(codes, options.asterisk));
-    }
-    return LabelBarcodes(StandardSymbolsOf(codes, options.standard), options.standard,
-                         options.look);
+    return of;
 }
 
 // Whether the barcodes carry text, so that its font is needed.
@@ -263,7 +243,7 @@ int WriteLabelFile(const CliOptions& options, const LabelProduct& product,
 int MakeLabels(const LabelList& list, const CliOptions& options, TextRasterizer& text,
                TextMeasure& measure) {
     const LabelOptions& labels = *options.labels;
-    const LabelBarcodes barcodes = BarcodesOf(list.codes, options);
+    const LabelBarcodes& barcodes = list.codes;
     const LabelRequest request = RequestOf(labels, list);
     CutNotes cutNotes(list, options);
     const LabelTexts lines(list.texts, labels.text.size(), measure, cutNotes.Report());
@@ -362,23 +342,22 @@ private:
 // Why the code's page would not print whole on `printer`, found: its barcode, as
 // PrintBarcodePages or PrintStandardPages lays it on the printer's dots, wider or higher
 // than the printable area of a page, which would cut it off. Empty when it fits.
-std::string PageRefusal(const std::string& code, const CliOptions& options,
+std::string PageRefusal(const BarcodeSymbol& symbol, const CliOptions& options,
                         CupsPrinterDevice& printer) {
     const int dpi = printer.DotsPerInchX();
     double width = 0;
     double height = 0;
-    if (options.style == BarcodeStyle::Glyphs) {
-        const CCode39Symbol symbol = SymbolsOf({code}, options.asterisk).front();
-        const PrintSize size =
-            WholeDotPrintSize(symbol.Length(), printer.DotsPerInchX(), printer.DotsPerInchY());
-        width = size.width;
-        height = size.height;
-    } else {
-        const VectorBarcode drawing = StandardPrintDrawing(
-            StandardSymbolsOf({code}, options.standard).front(), options.look, dpi);
+    if (const StandardSymbol* standard = symbol.Standard()) {
+        const VectorBarcode drawing = StandardPrintDrawing(*standard, options.look, dpi);
         width = drawing.width;
         height = drawing.height;
+    } else {
+        const PrintSize size = WholeDotPrintSize(static_cast<std::int32_t>(symbol.CharacterCount()),
+                                                 printer.DotsPerInchX(), printer.DotsPerInchY());
+        width = size.width;
+        height = size.height;
     }
+    const std::string& code = symbol.Code();
     const auto mm = [&](double dots) { return FormatMm(DotsToMm(dots, dpi), 1) + " mm"; };
     const std::string at = " at " + std::to_string(dpi) + " dpi: ";
     const std::string page = " that a page of " + printer.QueueName() + " prints ";
@@ -393,15 +372,16 @@ std::string PageRefusal(const std::string& code, const CliOptions& options,
     return {};
 }
 
-int PrintCodePages(const std::vector<std::string>& codes, const CliOptions& options,
+int PrintCodePages(const std::vector<BarcodeSymbol>& symbols, const CliOptions& options,
                    TextRasterizer& text, RunPrinter& run) {
     if (HasText(options)) {
         CheckTextFont(); // before anything is printed
     }
     CupsPrinterDevice& printer = run.Of(options);
     if (printer.QueryDefaultPrinter()) {
-        for (const std::string& code : codes) {
-            if (const std::string refusal = PageRefusal(code, options, printer); !refusal.empty()) {
+        for (const BarcodeSymbol& symbol : symbols) {
+            if (const std::string refusal = PageRefusal(symbol, options, printer);
+                !refusal.empty()) {
                 Complain(refusal);
                 return kExitUsage;
             }
@@ -409,10 +389,10 @@ int PrintCodePages(const std::vector<std::string>& codes, const CliOptions& opti
     }
     const bool printed =
         options.style == BarcodeStyle::Glyphs
-            ? PrintBarcodePages(SymbolsOf(codes, options.asterisk), printer,
+            ? PrintBarcodePages(SymbolsOf(symbols, &BarcodeSymbol::Glyphs), printer,
                                 ReportTo(printer, options))
-            : PrintStandardPages(StandardSymbolsOf(codes, options.standard), options.look, printer,
-                                 &text, ReportTo(printer, options));
+            : PrintStandardPages(SymbolsOf(symbols, &BarcodeSymbol::Standard), options.look,
+                                 printer, &text, ReportTo(printer, options));
     if (!printed) {
         return PrintFailed(printer);
     }
@@ -442,14 +422,14 @@ int ListProducts(const CliOptions& options) {
 
 class CliPageServices final : public PageServices {
 public:
-    int PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) override {
-        return Guarded([&] { return PrintCodePages(codes, options, m_text, m_printer); });
+    int PrintCodes(const std::vector<BarcodeSymbol>& symbols, const CliOptions& options) override {
+        return Guarded([&] { return PrintCodePages(symbols, options, m_text, m_printer); });
     }
 
-    std::string PrintRefusal(const std::string& code, const CliOptions& options) override {
+    std::string PrintRefusal(const BarcodeSymbol& symbol, const CliOptions& options) override {
         try {
             CupsPrinterDevice& printer = m_printer.Of(options);
-            return printer.QueryDefaultPrinter() ? PageRefusal(code, options, printer) : "";
+            return printer.QueryDefaultPrinter() ? PageRefusal(symbol, options, printer) : "";
         } catch (const std::bad_alloc&) {
             return "Insufficient Memory!";
         } catch (const std::exception& error) {

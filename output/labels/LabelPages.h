@@ -8,6 +8,7 @@
 #include "LabelProduct.h"
 #include "LabelSheet.h"
 #include "LabelText.h"
+#include "output/images/StandardDrawing.h"
 
 class LabelBarcodes;
 class LabelTexts;
@@ -32,6 +33,7 @@ struct LabelRequest {
 struct LabelPlan {
     BarcodeFit fit; // of the longest symbol
     int quietZone = kLabelQuietZone;
+    StandardLook look; // of the standard symbol
     TextBlock text;   // in the page's unit
     std::string font; // of all text on the labels; empty for the default
     LabelRun labels;  // PlacedLabel::code: index of the symbol

@@ -13,6 +13,7 @@
 
 #include "output/images/Units.h"
 #include "output/labels/LabelBarcodes.h"
+#include "tests/support/RunBarcodes.h"
 #include "output/labels/LabelContent.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelMedia.h"
@@ -157,16 +158,6 @@ TEST(LineTextTest, TheRunningNumberGoesWhereItIsAsked) {
     EXPECT_EQ(LineText({"no number", {}}, 5), "no number");
 }
 
-std::vector<CCode39Symbol> Glyphs(std::initializer_list<const char*> codes) {
-    std::vector<CCode39Symbol> symbols(codes.size());
-    std::size_t i = 0;
-    for (const char* code : codes) {
-        symbols[i].SetAsterisks(true);
-        symbols[i++].SetText(code);
-    }
-    return symbols;
-}
-
 // "Line 2 of {n}" for each line of each code.
 std::vector<LabelLine> NumberedLines(std::size_t codes, std::size_t lines) {
     std::vector<LabelLine> all;
@@ -213,8 +204,8 @@ TEST_P(LabelLinesPlaceTest, LinesBesideTheBarcodeInsideTheMargin) {
     const PlaceCase& c = GetParam();
     const LabelProduct product = c.product();
     const LabelBarcodes barcodes = c.glyphs
-                                       ? LabelBarcodes(Glyphs({"123", "4567"}))
-                                       : LabelBarcodes(StandardSymbols({"IT-00042", "A"}), {}, {});
+                                       ? GlyphBarcodes({"123", "4567"})
+                                       : StandardBarcodes({"IT-00042", "A"});
     LabelRequest request;
     request.copies = 2;
     request.text = {c.lines, c.below, 10, ""};
@@ -295,12 +286,12 @@ TEST(LabelLinesFitTest, TheBarcodeTakesTheHeightTheLinesLeave) {
     const double line = 1.5 * 25.4 / 7.2;
     LabelRequest request;
     request.text = {1, false, 10, ""};
-    const LabelBarcodes standard(StandardSymbols({"IT-00042"}), {}, {});
+    const LabelBarcodes standard = StandardBarcodes({"IT-00042"});
     // 0.25 mm a narrow bar; the human-readable line 12 of them.
     EXPECT_NEAR(PlanLabels(Avery5160(), standard, request).fit.barHeight, 22.225 - 3 - line, 1e-9);
     EXPECT_NEAR(PlanLabels(Avery5160(), standard, {}).fit.barHeight, 22.225 - 3, 1e-9);
     // "*123456*" in glyphs: 212 x 100 narrow bars; the height decides.
-    const LabelBarcodes glyphs(Glyphs({"123456"}));
+    const LabelBarcodes glyphs = GlyphBarcodes({"123456"});
     EXPECT_NEAR(PlanLabels(Avery5160(), glyphs, request).fit.xdim, (22.225 - line) / 100, 1e-9);
     EXPECT_NEAR(PlanLabels(Avery5160(), glyphs, {}).fit.xdim, 22.225 / 100, 1e-9);
 }
@@ -309,7 +300,7 @@ TEST(LabelLinesFitTest, TheBarcodeTakesTheHeightTheLinesLeave) {
 // what the barcode and the lines need and what the label leaves; lines of text go on
 // rectangular labels only.
 TEST(LabelLinesFitTest, RefusedWhenTheLabelIsTooSmall) {
-    const LabelBarcodes standard(StandardSymbols({"IT-00042"}), {}, {});
+    const LabelBarcodes standard = StandardBarcodes({"IT-00042"});
     const struct {
         std::function<LabelProduct()> product;
         LabelTextLook text;
@@ -348,13 +339,13 @@ TEST(LabelLinesFitTest, RefusedWhenTheLabelIsTooSmall) {
     // The glyphs: no room at all beside six lines.
     LabelRequest request;
     request.text = {6, false, 10, ""};
-    EXPECT_THROW(PlanLabels(Avery5160(), LabelBarcodes(Glyphs({"1"})), request), LabelError);
+    EXPECT_THROW(PlanLabels(Avery5160(), GlyphBarcodes({"1"}), request), LabelError);
 }
 
 // A line too long for its label even at 5 pt is cut, and said, once for each label that
 // shows it; the label shows what was reported.
 TEST(LabelLinesFitTest, ACutLineIsReported) {
-    const LabelBarcodes barcodes(StandardSymbols({"IT-00042", "A"}), {}, {});
+    const LabelBarcodes barcodes = StandardBarcodes({"IT-00042", "A"});
     LabelRequest request;
     request.text = {2, false, 10, ""};
     const LabelPlan plan = PlanLabels(Avery5160(), barcodes, request);
