@@ -75,10 +75,9 @@ SymbolMaking MakeSymbol(std::string_view code, const SymbolOptions& options) {
         return making;
     }
     const std::string& characters = encoding.symbol->Characters();
-    const std::optional<char> check =
-        options.standard.checkCharacter
-            ? std::optional<char>(characters[characters.size() - 2])
-            : std::nullopt;
+    const std::optional<char> check = options.standard.checkCharacter
+                                          ? std::optional<char>(characters[characters.size() - 2])
+                                          : std::nullopt;
     std::string encoded = encoding.symbol->Code();
     making.symbol = BarcodeSymbol(std::move(encoded), std::move(*encoding.symbol),
                                   options.standard.checkCharacter ? 3 : 2, check);

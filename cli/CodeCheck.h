@@ -13,9 +13,9 @@ SymbolOptions SymbolOptionsOf(const CliOptions& options, bool emptyAllowed = fal
 
 // A code made into the symbol of the options' style, or why it cannot be.
 struct CheckedCode {
-    std::string code;                   // as the symbol encodes it
-    bool upperCased = false;            // lower case letters were taken as capitals
-    std::optional<std::string> refusal; // why the code cannot be made, when it cannot
+    std::string code;                    // as the symbol encodes it
+    bool upperCased = false;             // lower case letters were taken as capitals
+    std::optional<std::string> refusal;  // why the code cannot be made, when it cannot
     std::optional<BarcodeSymbol> symbol; // the code's symbol, unless refused
 };
 

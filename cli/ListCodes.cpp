@@ -90,8 +90,8 @@ ListEntry ListCodes::Take(const ListRecord& record) {
     if (const auto first = m_seen.Check(code.code, record.line)) {
         return {ListEntry::Kind::Refused, DuplicateMessage(*first)};
     }
-    return {ListEntry::Kind::Code, std::move(code.code), code.upperCased, copies, std::move(lines),
-            std::move(code.symbol)};
+    return {ListEntry::Kind::Code, std::move(code.code),  code.upperCased, copies,
+            std::move(lines),      std::move(code.symbol)};
 }
 
 ListEntry ListCodes::TakeUnread(std::string why) {

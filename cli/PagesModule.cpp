@@ -43,8 +43,7 @@ PageServices* PagesModule::ServicesOrComplain() {
     return services;
 }
 
-int PagesModule::PrintCodes(const std::vector<BarcodeSymbol>& symbols,
-                            const CliOptions& options) {
+int PagesModule::PrintCodes(const std::vector<BarcodeSymbol>& symbols, const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
     return services != nullptr ? services->PrintCodes(symbols, options) : kExitFailure;
 }

@@ -189,9 +189,8 @@ public:
         if (!m_options.writeFiles) {
             return;
         }
-        file.Prepare(line.path, *line.symbol,
-                     ImageOptionsFor(m_options, line.text), {m_pages, m_pages},
-                     m_options.sync ? SyncToDisk::Yes : SyncToDisk::No);
+        file.Prepare(line.path, *line.symbol, ImageOptionsFor(m_options, line.text),
+                     {m_pages, m_pages}, m_options.sync ? SyncToDisk::Yes : SyncToDisk::No);
     }
 
     // In list order: reports a refused line, and the rest of the list is made; or stores
@@ -285,10 +284,10 @@ private:
     long m_firstLine = 0;         // of the list's first record
     std::size_t m_labelCount = 0; // the labels of the lines to be made
     int m_written = 0;
-    bool m_hasText;                       // the labels carry text, in a font to check
-    int m_status = kExitSuccess;          // a bad line makes it a failure
+    bool m_hasText;                         // the labels carry text, in a font to check
+    int m_status = kExitSuccess;            // a bad line makes it a failure
     std::vector<BarcodeSymbol> m_pageCodes; // to print
-    LabelList m_labels;                   // to put on labels
+    LabelList m_labels;                     // to put on labels
 };
 
 // The threads that make a batch's files: -j, else one a core, at most kMaxDefaultThreads.

@@ -46,7 +46,8 @@ int WriteOne(const CliOptions& options, PagesModule& pages) {
         WarnIfUnscannable(options);
     }
     if (options.writeFiles) {
-        if (const std::string refusal = PageRefusalFor(options, *checked.symbol); !refusal.empty()) {
+        if (const std::string refusal = PageRefusalFor(options, *checked.symbol);
+            !refusal.empty()) {
             Complain(refusal);
             return kExitUsage;
         }

@@ -39,7 +39,7 @@ public:
 private:
     SymbolOptions m_options;
     StandardLook m_look;
-    std::string m_codes;              // every code, one after the other
-    std::vector<std::size_t> m_ends;  // where each code ends in m_codes
+    std::string m_codes;             // every code, one after the other
+    std::vector<std::size_t> m_ends; // where each code ends in m_codes
     std::size_t m_longest = 1;
 };

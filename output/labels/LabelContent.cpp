@@ -191,8 +191,8 @@ LabelContent LayLabel(const LabelPlan& plan, const LabelBarcodes& barcodes,
     return LayLabel(plan, barcodes.Symbol(label.code), label, lines);
 }
 
-LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol,
-                      const PlacedLabel& label, const LabelTexts* lines) {
+LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol, const PlacedLabel& label,
+                      const LabelTexts* lines) {
     LabelContent content = LayBarcode(plan, symbol, label);
     if (plan.text.lines > 0) {
         if (lines == nullptr) {

@@ -32,8 +32,8 @@ struct LabelContent : Drawing {
 // of text from `lines` (which the plan's lines need); empty for a symbol without
 // characters and no lines. A line cut to fit is reported to `lines`. Throws what the
 // measure throws.
-LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol,
-                      const PlacedLabel& label, const LabelTexts* lines = nullptr);
+LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol, const PlacedLabel& label,
+                      const LabelTexts* lines = nullptr);
 
 // The same with the label's symbol made from its code of `barcodes`.
 LabelContent LayLabel(const LabelPlan& plan, const LabelBarcodes& barcodes,

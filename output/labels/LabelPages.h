@@ -34,9 +34,9 @@ struct LabelPlan {
     BarcodeFit fit; // of the longest symbol
     int quietZone = kLabelQuietZone;
     StandardLook look; // of the standard symbol
-    TextBlock text;   // in the page's unit
-    std::string font; // of all text on the labels; empty for the default
-    LabelRun labels;  // PlacedLabel::code: index of the symbol
+    TextBlock text;    // in the page's unit
+    std::string font;  // of all text on the labels; empty for the default
+    LabelRun labels;   // PlacedLabel::code: index of the symbol
 };
 
 // Plans the barcodes' labels on the product, fitted in whole dots of a printer of `dpi`

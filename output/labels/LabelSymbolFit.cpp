@@ -15,8 +15,8 @@ BarcodeFit FitLabelSymbol(const LabelProduct& product, const LabelSymbolSize& sy
     if (symbol.style == SymbolStyle::Standard) {
         return FitStandardBarcode(product, StandardOf(symbol), xdim, dpi);
     }
-    return FitBarcode(product, LabelBarcodeModules(symbol.characters, symbol.quietZone), xdim,
-                      dpi, symbol.textMm);
+    return FitBarcode(product, LabelBarcodeModules(symbol.characters, symbol.quietZone), xdim, dpi,
+                      symbol.textMm);
 }
 
 bool LabelSymbolFits(const LabelProduct& product, const LabelSymbolSize& symbol, double xdim,

@@ -20,13 +20,13 @@
 #include "output/images/BarcodeImage.h"
 #include "output/images/StandardDrawing.h"
 #include "output/labels/LabelBarcodes.h"
-#include "tests/support/RunBarcodes.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelPages.h"
 #include "tests/support/KnownLabelProducts.h"
 #include "tests/support/ModuleRow.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/RecordingRasterizer.h"
+#include "tests/support/RunBarcodes.h"
 #include "tests/support/StandardSymbols.h"
 
 namespace {

@@ -13,7 +13,6 @@
 
 #include "output/images/Units.h"
 #include "output/labels/LabelBarcodes.h"
-#include "tests/support/RunBarcodes.h"
 #include "output/labels/LabelContent.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelMedia.h"
@@ -21,6 +20,7 @@
 #include "output/labels/LabelTexts.h"
 #include "tests/support/KnownLabelProducts.h"
 #include "tests/support/ProportionalMeasure.h"
+#include "tests/support/RunBarcodes.h"
 #include "tests/support/StandardSymbols.h"
 
 namespace {
@@ -203,9 +203,8 @@ class LabelLinesPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(LabelLinesPlaceTest, LinesBesideTheBarcodeInsideTheMargin) {
     const PlaceCase& c = GetParam();
     const LabelProduct product = c.product();
-    const LabelBarcodes barcodes = c.glyphs
-                                       ? GlyphBarcodes({"123", "4567"})
-                                       : StandardBarcodes({"IT-00042", "A"});
+    const LabelBarcodes barcodes =
+        c.glyphs ? GlyphBarcodes({"123", "4567"}) : StandardBarcodes({"IT-00042", "A"});
     LabelRequest request;
     request.copies = 2;
     request.text = {c.lines, c.below, 10, ""};

@@ -20,12 +20,12 @@
 #include "output/images/Units.h"
 #include "output/images/VectorBarcode.h"
 #include "output/labels/LabelBarcodes.h"
-#include "tests/support/RunBarcodes.h"
 #include "output/labels/LabelContent.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelMedia.h"
 #include "output/labels/StandardLabelFit.h"
 #include "tests/support/KnownLabelProducts.h"
+#include "tests/support/RunBarcodes.h"
 #include "tests/support/StandardSymbols.h"
 
 namespace {
