@@ -1,6 +1,7 @@
 #include "PagesModule.h"
 
 #include "Commands.h"
+#include "LabelJobFor.h"
 #include "PageServices.h"
 #include "output/images/EncodeError.h"
 
@@ -23,8 +24,8 @@ PageServices* PagesModule::Services(std::string& error) {
             m_loadError = "cannot find the page module: /proc/self/exe: " + ec.message();
         } else if ((handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) == nullptr) {
             m_loadError = "cannot load the page module " + path + ": " + dlerror();
-        } else if (const auto entry = reinterpret_cast<decltype(&orvane_cli_pages_v7)>(
-                       dlsym(handle, "orvane_cli_pages_v7"));
+        } else if (const auto entry = reinterpret_cast<decltype(&orvane_cli_pages_v8)>(
+                       dlsym(handle, "orvane_cli_pages_v8"));
                    entry == nullptr || (m_services = entry(ORVANE_VERSION)) == nullptr) {
             m_loadError = "cannot load the page module " + path + ": it is not the one of " +
                           "this version of orvane-cli";
@@ -45,18 +46,21 @@ PageServices* PagesModule::ServicesOrComplain() {
 
 int PagesModule::PrintCodes(const std::vector<BarcodeSymbol>& symbols, const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
-    return services != nullptr ? services->PrintCodes(symbols, options) : kExitFailure;
+    return services != nullptr ? services->PrintCodes(symbols, options.look, PageTargetsOf(options))
+                               : kExitFailure;
 }
 
 std::string PagesModule::PrintRefusal(const BarcodeSymbol& symbol, const CliOptions& options) {
     std::string error;
     PageServices* services = Services(error);
-    return services != nullptr ? services->PrintRefusal(symbol, options) : std::string();
+    return services != nullptr
+               ? services->PrintRefusal(symbol, options.look, PageTargetsOf(options))
+               : std::string();
 }
 
-int PagesModule::Labels(const LabelList& list, const CliOptions& options) {
+int PagesModule::Labels(const LabelJob& job, const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
-    return services != nullptr ? services->Labels(list, options) : kExitFailure;
+    return services != nullptr ? services->Labels(job, PageTargetsOf(options)) : kExitFailure;
 }
 
 FontStatus PagesModule::CheckFont(const std::string& family) {
@@ -74,7 +78,11 @@ std::optional<char32_t> PagesModule::MissingCharacter(const std::string& family,
 
 int PagesModule::ListTemplates(const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
-    return services != nullptr ? services->ListTemplates(options) : kExitFailure;
+    return services != nullptr
+               ? services->ListTemplates(options.listWord, options.labels
+                                                               ? options.labels->templateFile
+                                                               : std::string())
+               : kExitFailure;
 }
 
 PageServices& PagesModule::ServicesOrThrow() {

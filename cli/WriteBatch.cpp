@@ -20,7 +20,7 @@
 #include "CodeCheck.h"
 #include "Commands.h"
 #include "LabelFont.h"
-#include "LabelList.h"
+#include "LabelJobFor.h"
 #include "ListCodes.h"
 #include "ListReader.h"
 #include "PagesModule.h"
@@ -130,7 +130,9 @@ public:
           m_folder(options.directory.ends_with('/') ? options.directory : options.directory + "/"),
           m_longestName(options.writeFiles ? LongestName(m_folder) : NAME_MAX),
           m_hasText(LabelsHaveText(options)) {
-        m_labels.codes = LabelBarcodes(SymbolOptionsOf(options), options.look);
+        if (options.labels) {
+            m_labels = LabelJobFor(options);
+        }
     }
 
     // What a line of the list gives the batch, from what it holds.
@@ -244,7 +246,7 @@ public:
     // status of that. A list that gives none writes and prints nothing, and fails: the
     // file it would have made is not replaced by one without labels, nor kept as if made.
     int MakePages() {
-        const bool none = m_options.labels ? m_labels.codes.Empty() : m_pageCodes.empty();
+        const bool none = m_options.labels ? m_labels.source.codes.Empty() : m_pageCodes.empty();
         if (none && (m_options.labels || m_options.print)) {
             Complain(NothingMadeMessage(m_options));
             return kExitFailure;
@@ -257,12 +259,7 @@ public:
 
 private:
     void KeepForLabels(const BatchLine& line) {
-        m_labels.codes.Add(*line.symbol);
-        m_labels.lines.push_back(line.number);
-        if (m_options.labels->copiesColumn > 0) {
-            m_labels.copies.push_back(line.copies);
-        }
-        m_labels.texts.insert(m_labels.texts.end(), line.lines.begin(), line.lines.end());
+        AddToJob(m_labels, *line.symbol, line.number, line.copies, line.lines, m_options);
     }
 
     bool StoreFile(PreparedImageFile& file, const BatchLine& line) {
@@ -287,7 +284,7 @@ private:
     bool m_hasText;                         // the labels carry text, in a font to check
     int m_status = kExitSuccess;            // a bad line makes it a failure
     std::vector<BarcodeSymbol> m_pageCodes; // to print
-    LabelList m_labels;                     // to put on labels
+    LabelJob m_labels;                      // to put on labels
 };
 
 // The threads that make a batch's files: -j, else one a core, at most kMaxDefaultThreads.

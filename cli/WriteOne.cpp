@@ -1,7 +1,7 @@
 #include "CodeCheck.h"
 #include "Commands.h"
 #include "LabelFont.h"
-#include "LabelList.h"
+#include "LabelJobFor.h"
 #include "PagesModule.h"
 #include "WriteImageFile.h"
 
@@ -13,20 +13,20 @@ int PutOnLabels(const BarcodeSymbol& symbol, const CliOptions& options, PagesMod
         return font;
     }
     const std::string& code = symbol.Code();
-    LabelList list;
-    list.codes = LabelBarcodes(SymbolOptionsOf(options), options.look);
-    list.codes.Add(symbol);
+    std::vector<LabelLine> lines;
     const auto noField = [](int) { return FieldResult{}; };
     for (const TextPattern& pattern : options.labels->text) {
         std::string error;
-        list.texts.push_back(*pattern.Fill(code, 0, noField, error));
+        lines.push_back(*pattern.Fill(code, 0, noField, error));
     }
-    if (const std::string missing = MissingCharacterOf(options, pages, code, list.texts);
+    if (const std::string missing = MissingCharacterOf(options, pages, code, lines);
         !missing.empty()) {
         Complain(missing);
         return kExitUsage;
     }
-    return pages.Labels(list, options);
+    LabelJob job = LabelJobFor(options);
+    AddToJob(job, symbol, std::nullopt, 1, lines, options);
+    return pages.Labels(job, options);
 }
 
 } // namespace

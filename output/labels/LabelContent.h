@@ -35,6 +35,6 @@ struct LabelContent : Drawing {
 LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol, const PlacedLabel& label,
                       const LabelTexts* lines = nullptr);
 
-// The same with the label's symbol made from its code of `barcodes`.
+// The same with the label's symbol made from its code of `barcodes`, as it is laid.
 LabelContent LayLabel(const LabelPlan& plan, const LabelBarcodes& barcodes,
                       const PlacedLabel& label, const LabelTexts* lines = nullptr);

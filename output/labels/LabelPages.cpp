@@ -67,6 +67,8 @@ LabelPlan PlanLabels(const LabelProduct& product, const LabelBarcodes& barcodes,
     LabelPlan plan;
     plan.quietZone = request.quietZone;
     plan.look = barcodes.Look();
+    plan.pageWidth = product.pageWidth;
+    plan.pageHeight = product.pageHeight;
     plan.labels = request.copiesOfEach.empty()
                       ? LabelRun(product, barcodes.Count(), request.skip, request.copies)
                       : LabelRun(product, request.copiesOfEach, request.skip);
