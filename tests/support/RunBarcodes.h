@@ -22,9 +22,9 @@ inline LabelBarcodes RunBarcodes(std::initializer_list<const char*> codes,
     return barcodes;
 }
 
-// The same in the glyph style, with the asterisks.
+// The same in the glyph style, with the asterisks (an empty code taken, as "**").
 inline LabelBarcodes GlyphBarcodes(std::initializer_list<const char*> codes) {
-    return RunBarcodes(codes, {SymbolStyle::Glyphs, true, {}, false});
+    return RunBarcodes(codes, {SymbolStyle::Glyphs, true, {}, true});
 }
 
 // The same in the standard style.
