@@ -31,5 +31,7 @@ void AddToJob(LabelJob& job, const BarcodeSymbol& symbol, std::optional<long> li
     if (options.labels->copiesColumn > 0) {
         job.request.copiesOfEach.push_back(copies);
     }
-    job.source.texts.insert(job.source.texts.end(), lines.begin(), lines.end());
+    for (const LabelLine& line : lines) {
+        job.source.texts.Add(line);
+    }
 }

@@ -8,6 +8,7 @@
 #include "LabelBarcodes.h"
 #include "LabelPages.h"
 #include "LabelText.h"
+#include "LabelTexts.h"
 
 // Which labels a run is printed on: a product of the catalogue (by name), a roll given by
 // its size (--media), or a template file of the user's own and the product in it.
@@ -23,7 +24,7 @@ struct LabelSource {
     std::string listName;         // for messages: the list, or "(standard input)"
     LabelBarcodes codes;          // the codes, in the symbol's style and look
     std::vector<long> listLines;  // each code's line in the list; empty for one code
-    std::vector<LabelLine> texts; // request.text.lines for each code, code after code
+    LabelLineList texts;          // request.text.lines for each code, code after code
 };
 
 // Everything about a run of labels: what they are printed on, their codes and how they

@@ -152,6 +152,21 @@ TEST(LayTextBlockTest, MillimetresAndWholeDots) {
 }
 
 // The line with the label's running number in it: "Box 3 of 7".
+TEST(LabelLineListTest, GivesBackEachLineAsItWasAdded) {
+    // Lines side by side in one buffer: empty ones, numbers at their ends and starts.
+    const std::vector<LabelLine> added{{"Box  of 7", {4}}, {"", {}},   {"", {0, 0}},
+                                       {"Item", {}},       {"x", {1}}, {"", {}}};
+    LabelLineList lines;
+    for (const LabelLine& line : added) {
+        lines.Add(line);
+    }
+    ASSERT_EQ(lines.Size(), added.size());
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(lines.At(i), added[i]) << i;
+    }
+    EXPECT_EQ(LineText(lines.At(2), 12), "1212");
+}
+
 TEST(LineTextTest, TheRunningNumberGoesWhereItIsAsked) {
     EXPECT_EQ(LineText({"Box  of 7", {4}}, 3), "Box 3 of 7");
     EXPECT_EQ(LineText({"", {0, 0}}, 12), "1212");
@@ -210,7 +225,7 @@ TEST_P(LabelLinesPlaceTest, LinesBesideTheBarcodeInsideTheMargin) {
     request.text = {c.lines, c.below, 10, ""};
     const LabelPlan plan = PlanLabels(product, barcodes, request, c.dpi);
     ProportionalMeasure measure;
-    const std::vector<LabelLine> lines = NumberedLines(2, c.lines);
+    const LabelLineList lines(NumberedLines(2, c.lines));
     const LabelTexts texts(lines, c.lines, measure, {});
     const double unit = c.dpi ? DotsToMm(1, *c.dpi) : 1; // mm per unit of the content
     const TextBlock& block = plan.text;
@@ -350,8 +365,8 @@ TEST(LabelLinesFitTest, ACutLineIsReported) {
     const LabelPlan plan = PlanLabels(Avery5160(), barcodes, request);
     ProportionalMeasure measure;
     // 63.5 mm at 5 pt take 72 characters of 0.882 mm.
-    const std::vector<LabelLine> lines{
-        {"short", {}}, {std::string(100, 'x'), {}}, {"short", {}}, {"short too", {}}};
+    const LabelLineList lines(
+        {{"short", {}}, {std::string(100, 'x'), {}}, {"short", {}}, {"short too", {}}});
     std::vector<std::string> reported;
     const LabelTexts texts(
         lines, 2, measure, [&](std::size_t code, std::size_t line, const std::string& shown) {
