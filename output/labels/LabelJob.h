@@ -21,10 +21,10 @@ struct LabelMediaChoice {
 // Where the labels' codes come from: the codes, and for each its line in the list and
 // its lines of text, code after code.
 struct LabelSource {
-    std::string listName;         // for messages: the list, or "(standard input)"
-    LabelBarcodes codes;          // the codes, in the symbol's style and look
-    std::vector<long> listLines;  // each code's line in the list; empty for one code
-    LabelLineList texts;          // request.text.lines for each code, code after code
+    std::string listName;        // for messages: the list, or "(standard input)"
+    LabelBarcodes codes;         // the codes, in the symbol's style and look
+    std::vector<long> listLines; // each code's line in the list; empty for one code
+    LabelLineList texts;         // request.text.lines for each code, code after code
 };
 
 // Everything about a run of labels: what they are printed on, their codes and how they
