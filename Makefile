@@ -43,6 +43,7 @@ bench:
 	bench/batch-formats
 	bench/startup-vs-zint-qt
 	bench/labels-vs-glabels
+	bench/label-memory
 	bench/start-costs
 
 fuzz:

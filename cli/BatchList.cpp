@@ -1,6 +1,9 @@
 #include "BatchList.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "barcode/TextFields.h"
@@ -101,23 +104,47 @@ bool NamePattern::MayRepeatNames() const {
            m_pattern.find("{line}") != std::string::npos;
 }
 
+std::string_view DuplicateCodes::CodeOf(std::size_t entry) const {
+    const std::uint64_t begin = entry == 0 ? 0 : m_entries[entry - 1].end;
+    return std::string_view(m_codes).substr(begin, m_entries[entry].end - begin);
+}
+
+std::size_t DuplicateCodes::SlotOf(std::string_view code, std::size_t hash) const {
+    const std::size_t mask = m_slots.size() - 1; // a power of two
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = m_slots[slot];
+        if (entry == 0 || CodeOf(entry - 1) == code) {
+            return slot;
+        }
+    }
+}
+
+void DuplicateCodes::Grow() {
+    std::vector<std::uint32_t> slots(m_slots.empty() ? 64 : 2 * m_slots.size(), 0);
+    m_slots.swap(slots);
+    const std::hash<std::string_view> hash;
+    for (std::size_t entry = 0; entry < m_entries.size(); ++entry) {
+        const std::string_view code = CodeOf(entry);
+        m_slots[SlotOf(code, hash(code))] = static_cast<std::uint32_t>(entry + 1);
+    }
+}
+
 std::optional<long> DuplicateCodes::Check(std::string_view code, long line) {
-    constexpr std::size_t kMostDigits = 18; // "1" and 18 digits fit 64 bits
-    const bool digits = code.size() <= kMostDigits &&
-                        std::ranges::all_of(code, [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) {
-        const auto [entry, inserted] = m_otherFirstLines.try_emplace(std::string(code), line);
-        return inserted ? std::nullopt : std::optional<long>(entry->second);
+    // At most half the slots taken, so that a search ends soon at an empty one.
+    if (2 * (m_entries.size() + 1) > m_slots.size()) {
+        if (m_slots.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
+            throw std::length_error("too many codes to tell their duplicates");
+        }
+        Grow();
     }
-    std::uint64_t key = 1;
-    for (const char digit : code) {
-        key = key * 10 + static_cast<std::uint64_t>(digit - '0');
+    const std::size_t slot = SlotOf(code, std::hash<std::string_view>()(code));
+    if (const std::uint32_t entry = m_slots[slot]; entry != 0) {
+        return m_entries[entry - 1].line;
     }
-    const auto [entry, inserted] = m_firstLines.try_emplace(key, line);
-    if (inserted) {
-        return std::nullopt;
-    }
-    return entry->second;
+    m_codes.append(code);
+    m_entries.push_back({m_codes.size(), line});
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    return std::nullopt;
 }
 
 std::string DuplicateMessage(long firstLine) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // Batch lists as editors and spreadsheets write them. Each helper works on a record that
 // has already been read (ListReader).
@@ -52,7 +53,10 @@ struct NamePattern::Parsed {
 // The default pattern: the code.
 inline constexpr std::string_view kDefaultNamePattern = "{code}";
 
-// Remembers the codes of a list and the line where each first came.
+// Remembers the codes of a list and the line where each first came. The codes are kept
+// one after the other in one buffer, with an open-addressed index of their places: about
+// 24 bytes a code besides its characters, against 50 to 90 in a hash map of strings, and
+// exact, as codes are compared whole.
 class DuplicateCodes {
 public:
     // The line where `code` (as checked) came first, or nothing when this is its first
@@ -60,11 +64,19 @@ public:
     std::optional<long> Check(std::string_view code, long line);
 
 private:
-    // A code of 0 to 18 digits as the number that "1" and its digits make: one word for
-    // each, which keeps its leading zeros: about 40 bytes a code, against 90 as strings.
-    std::unordered_map<std::uint64_t, long> m_firstLines;
-    // Every other code as it is.
-    std::unordered_map<std::string, long> m_otherFirstLines;
+    struct Entry {
+        std::uint64_t end = 0; // where the code ends in m_codes
+        long line = 0;         // where it came first
+    };
+    std::string_view CodeOf(std::size_t entry) const;
+    // The slot of `code` in m_slots: where it is, or the empty one where it would go.
+    std::size_t SlotOf(std::string_view code, std::size_t hash) const;
+    // Twice the slots, the entries placed anew.
+    void Grow();
+
+    std::string m_codes;                // every code, one after the other
+    std::vector<Entry> m_entries;       // in the order they came
+    std::vector<std::uint32_t> m_slots; // entry + 1, or 0 for an empty slot
 };
 
 // The message for a repeated code: "duplicate of line K".

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "WriteImageFile.h"
+#include "barcode/BarcodeSymbol.h"
 #include "output/labels/LabelText.h"
 
 // One line of a batch list that gives a code to make, or a message: the line is refused.
@@ -21,6 +23,7 @@ struct BatchLine {
     bool upperCased = false;           // lower case letters of the code were taken as capitals
     std::size_t copies = 1;            // its labels, with --copies-column
     std::vector<LabelLine> lines = {}; // its lines of text on labels
+    std::optional<BarcodeSymbol> symbol = {}; // the code's symbol, unless refused
 };
 
 // Takes a batch's lines in list order through two steps. `prepare` makes a code's file as

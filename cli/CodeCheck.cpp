@@ -3,9 +3,6 @@
 #include "CliOptions.h"
 #include "Commands.h"
 #include "barcode/Code39Table.h"
-#include "barcode/Geometry.h"
-#include "barcode/QuotedText.h"
-#include "barcode/StandardCode.h"
 
 namespace {
 
@@ -21,34 +18,26 @@ std::string StandardHint(char c) {
     return "";
 }
 
-std::optional<std::string> GlyphRefusal(std::string_view code, bool emptyAllowed) {
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (code[i] < '0' || code[i] > '9') {
-            return "invalid character " + QuotedCharacter(code.substr(i, 1)) + " at position " +
-                   std::to_string(i + 1) + ": a code holds digits only" + StandardHint(code[i]);
-        }
-    }
-    if (code.size() > static_cast<std::size_t>(kMaxDigits)) {
-        return "code of " + std::to_string(code.size()) + " digits: at most " +
-               std::to_string(kMaxDigits) + " are allowed";
-    }
-    if (code.empty() && !emptyAllowed) {
-        return "No data to save!";
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
+SymbolOptions SymbolOptionsOf(const CliOptions& options, bool emptyAllowed) {
+    return {options.style == BarcodeStyle::Glyphs ? SymbolStyle::Glyphs : SymbolStyle::Standard,
+            options.asterisk, options.standard, emptyAllowed};
+}
+
 CheckedCode CheckCode(std::string_view code, const CliOptions& options, bool emptyAllowed) {
-    if (options.style == BarcodeStyle::Glyphs) {
-        return {std::string(code), false, GlyphRefusal(code, emptyAllowed)};
+    SymbolMaking making = MakeSymbol(code, SymbolOptionsOf(options, emptyAllowed));
+    CheckedCode result;
+    result.upperCased = making.upperCased;
+    if (!making.symbol) {
+        if (making.badCharacter) {
+            making.refusal += StandardHint(code[*making.badCharacter]);
+        }
+        result.refusal = std::move(making.refusal);
+        return result;
     }
-    StandardCode checked = CheckStandardCode(code, options.standard.fullAscii);
-    CheckedCode result{std::move(checked.code), checked.upperCased, std::nullopt};
-    if (!checked.refusal.empty()) {
-        result.refusal = std::move(checked.refusal);
-    }
+    result.code = making.symbol->Code();
+    result.symbol = std::move(making.symbol);
     return result;
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "CliOptions.h"
-#include "CodeCheck.h"
 #include "Utf16Decoder.h"
 #include "output/labels/LabelSheet.h"
 
@@ -90,19 +89,19 @@ ListEntry ListCodes::Take(const ListRecord& record) {
         }
         copies = *count;
     }
-    bool upperCased = false;
-    std::optional<std::string> code = CodeOf(record, refusal, upperCased);
-    if (!code) {
-        return {ListEntry::Kind::Refused, std::move(refusal)};
+    CheckedCode code = CodeOf(record);
+    if (code.refusal) {
+        return {ListEntry::Kind::Refused, std::move(*code.refusal)};
     }
     std::vector<LabelLine> lines;
-    if (!FillLines(record, *code, lines, refusal)) {
+    if (!FillLines(record, code.code, lines, refusal)) {
         return {ListEntry::Kind::Refused, std::move(refusal)};
     }
-    if (const auto first = m_seen.Check(*code, record.line)) {
+    if (const auto first = m_seen.Check(code.code, record.line)) {
         return {ListEntry::Kind::Refused, DuplicateMessage(*first)};
     }
-    return {ListEntry::Kind::Code, std::move(*code), upperCased, copies, std::move(lines)};
+    return {ListEntry::Kind::Code, std::move(code.code),  code.upperCased, copies,
+            std::move(lines),      std::move(code.symbol)};
 }
 
 ListEntry ListCodes::TakeUnread(std::string why) {
@@ -167,33 +166,28 @@ bool ListCodes::FillLines(const ListRecord& record, const std::string& code,
     return true;
 }
 
-// The record's code, checked; none, with the reason in `refusal`, when it has no good one.
-std::optional<std::string> ListCodes::CodeOf(const ListRecord& record, std::string& refusal,
-                                             bool& upperCased) const {
+// The record's code made into its symbol, or why the record has no good one.
+CheckedCode ListCodes::CodeOf(const ListRecord& record) const {
+    const auto refused = [](std::string why) {
+        CheckedCode refusal;
+        refusal.refusal = std::move(why);
+        return refusal;
+    };
     std::string code;
     if (m_options.column > 0) {
         FieldResult field = CellOf(record, m_options.column);
         if (!field.field) {
-            refusal = std::move(field.error);
-            return std::nullopt;
+            return refused(std::move(field.error));
         }
         if (field.field->empty()) {
-            refusal = "field " + std::to_string(m_options.column) + " is empty";
-            return std::nullopt;
+            return refused("field " + std::to_string(m_options.column) + " is empty");
         }
         code = std::move(*field.field);
     } else { // the whole line, also where the lines of text take its cells
         if (HoldsNoUtf16(record, record.text)) {
-            refusal = NoUtf16("the line");
-            return std::nullopt;
+            return refused(NoUtf16("the line"));
         }
         code = TrimBlanks(record.text);
     }
-    CheckedCode checked = CheckCode(code, m_options, m_options.asterisk);
-    if (checked.refusal) {
-        refusal = std::move(*checked.refusal);
-        return std::nullopt;
-    }
-    upperCased = checked.upperCased;
-    return std::move(checked.code);
+    return CheckCode(code, m_options, m_options.asterisk);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BatchList.h"
+#include "CodeCheck.h"
 #include "ListReader.h"
 #include "output/labels/LabelText.h"
 
@@ -25,6 +26,7 @@ struct ListEntry {
     // On labels: the code's labels, when --copies-column gives them, and its lines of text.
     std::size_t copies = 1;
     std::vector<LabelLine> lines = {};
+    std::optional<BarcodeSymbol> symbol = {}; // the code's symbol
 };
 
 // Turns the records of a batch list into codes. A code is a whole line, without the blanks
@@ -51,8 +53,7 @@ public:
     bool PastRows() const;
 
 private:
-    std::optional<std::string> CodeOf(const ListRecord& record, std::string& refusal,
-                                      bool& upperCased) const;
+    CheckedCode CodeOf(const ListRecord& record) const;
     // The labels that --copies-column gives the record; none, with why in `refusal`, when
     // its cell is missing or no count.
     std::optional<std::size_t> CopiesOf(const ListRecord& record, std::string& refusal) const;

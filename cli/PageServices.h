@@ -5,10 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "barcode/BarcodeSymbol.h"
+#include "output/images/StandardDrawing.h"
+#include "output/labels/LabelJob.h"
+
 class PdfWriter;
 class TextRasterizer;
-struct CliOptions;
-struct LabelList;
+
+// Where a run's pages go, and how much it says: the PDF file and the printer.
+struct PageTargets {
+    std::string output;  // the PDF file of labels ("-": standard output); empty: none
+    bool print = false;  // print the pages
+    std::string printer; // the queue; empty: the default printer
+    bool quiet = false;  // no note on standard error
+};
 
 // Whether text can be set in a font family, and why not.
 struct FontStatus {
@@ -24,22 +34,22 @@ struct FontStatus {
 // another build from being used.
 class PageServices {
 public:
-    // The codes are checked (CheckCode) and drawn in the options' style.
+    // Prints each symbol on a page of its own (-p) on the targets' printer, as one job, the
+    // standard symbol in `look`. Its messages go to standard error; returns the exit status.
+    virtual int PrintCodes(const std::vector<BarcodeSymbol>& symbols, const StandardLook& look,
+                           const PageTargets& targets) = 0;
 
-    // Prints the barcode of each code on a page of its own (-p), as one job. Its messages go
-    // to standard error; returns the exit status.
-    virtual int PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) = 0;
+    // Why the page of a symbol would not print whole on the targets' printer (-p): its
+    // barcode wider or higher than what a page prints across or down, the two said in
+    // millimetres. Empty when it fits, or when the printer cannot be found (printing then
+    // says so). The printer is asked for once a run, and printed on.
+    virtual std::string PrintRefusal(const BarcodeSymbol& symbol, const StandardLook& look,
+                                     const PageTargets& targets) = 0;
 
-    // Why the page of a code (CheckCode took it) would not print whole on the options'
-    // printer (-p): its barcode wider or higher than what a page prints across or down, the
-    // two said in millimetres. Empty when it fits, or when the printer cannot be found
-    // (printing then says so). The printer is asked for once a run, and printed on.
-    virtual std::string PrintRefusal(const std::string& code, const CliOptions& options) = 0;
-
-    // Puts the codes on the labels the options describe, written to the options' PDF file
-    // and/or printed, with their lines of text. Its messages go to standard error (a line
-    // cut to fit its label, as a note naming its list line); returns the exit status.
-    virtual int Labels(const LabelList& list, const CliOptions& options) = 0;
+    // Lays out the job's labels, written to the targets' PDF file and/or printed: the one
+    // call of a run of labels. Its messages go to standard error (a line cut to fit its
+    // label, as a note naming its list line); returns the exit status.
+    virtual int Labels(const LabelJob& job, const PageTargets& targets) = 0;
 
     // Whether text can be set in the font family (empty: DejaVu Sans).
     virtual FontStatus CheckFont(const std::string& family) = 0;
@@ -49,8 +59,9 @@ public:
     virtual std::optional<char32_t> MissingCharacter(const std::string& family,
                                                      std::string_view text) = 0;
 
-    // Lists the label products that contain the options' word (--list-templates).
-    virtual int ListTemplates(const CliOptions& options) = 0;
+    // Lists the label products that contain `word` (--list-templates), of `templateFile`
+    // when given, else of the installed catalogue.
+    virtual int ListTemplates(const std::string& word, const std::string& templateFile) = 0;
 
     // Writes barcodes' PDF files.
     virtual PdfWriter& Pdf() = 0;
@@ -67,4 +78,4 @@ protected:
 
 // The module's entry point: its services, or null when `version` is not the version it was
 // built for.
-extern "C" PageServices* orvane_cli_pages_v7(const char* version);
+extern "C" PageServices* orvane_cli_pages_v8(const char* version);

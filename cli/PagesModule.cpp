@@ -1,6 +1,7 @@
 #include "PagesModule.h"
 
 #include "Commands.h"
+#include "LabelJobFor.h"
 #include "PageServices.h"
 #include "output/images/EncodeError.h"
 #include "platform/files/LoadedModule.h"
@@ -9,7 +10,7 @@ PageServices* PagesModule::Services(std::string& error) {
     const std::lock_guard lock(m_loading);
     if (m_services == nullptr && m_loadError.empty()) {
         const LoadedModule module(ORVANE_PAGES_MODULE);
-        const auto entry = module.Entry<decltype(&orvane_cli_pages_v7)>("orvane_cli_pages_v7");
+        const auto entry = module.Entry<decltype(&orvane_cli_pages_v8)>("orvane_cli_pages_v8");
         if (!module.Found()) {
             m_loadError = "cannot find the page module: " + module.Error();
         } else if (!module.Loaded()) {
@@ -32,20 +33,23 @@ PageServices* PagesModule::ServicesOrComplain() {
     return services;
 }
 
-int PagesModule::PrintCodes(const std::vector<std::string>& codes, const CliOptions& options) {
+int PagesModule::PrintCodes(const std::vector<BarcodeSymbol>& symbols, const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
-    return services != nullptr ? services->PrintCodes(codes, options) : kExitFailure;
+    return services != nullptr ? services->PrintCodes(symbols, options.look, PageTargetsOf(options))
+                               : kExitFailure;
 }
 
-std::string PagesModule::PrintRefusal(const std::string& code, const CliOptions& options) {
+std::string PagesModule::PrintRefusal(const BarcodeSymbol& symbol, const CliOptions& options) {
     std::string error;
     PageServices* services = Services(error);
-    return services != nullptr ? services->PrintRefusal(code, options) : std::string();
+    return services != nullptr
+               ? services->PrintRefusal(symbol, options.look, PageTargetsOf(options))
+               : std::string();
 }
 
-int PagesModule::Labels(const LabelList& list, const CliOptions& options) {
+int PagesModule::Labels(const LabelJob& job, const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
-    return services != nullptr ? services->Labels(list, options) : kExitFailure;
+    return services != nullptr ? services->Labels(job, PageTargetsOf(options)) : kExitFailure;
 }
 
 FontStatus PagesModule::CheckFont(const std::string& family) {
@@ -63,7 +67,11 @@ std::optional<char32_t> PagesModule::MissingCharacter(const std::string& family,
 
 int PagesModule::ListTemplates(const CliOptions& options) {
     PageServices* services = ServicesOrComplain();
-    return services != nullptr ? services->ListTemplates(options) : kExitFailure;
+    return services != nullptr
+               ? services->ListTemplates(options.listWord, options.labels
+                                                               ? options.labels->templateFile
+                                                               : std::string())
+               : kExitFailure;
 }
 
 PageServices& PagesModule::ServicesOrThrow() {

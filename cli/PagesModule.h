@@ -12,7 +12,6 @@
 #include "output/images/TextRasterizer.h"
 
 struct CliOptions;
-struct LabelList;
 
 // orvane-cli's way to its page services (PageServices.h): the module that holds them is
 // loaded the first time one is used, from any thread, and stays loaded until the program
@@ -25,10 +24,10 @@ public:
     PagesModule(const PagesModule&) = delete;
     PagesModule& operator=(const PagesModule&) = delete;
 
-    int PrintCodes(const std::vector<std::string>& codes, const CliOptions& options);
+    int PrintCodes(const std::vector<BarcodeSymbol>& symbols, const CliOptions& options);
     // The module's answer; empty when it cannot be loaded (printing then says why).
-    std::string PrintRefusal(const std::string& code, const CliOptions& options);
-    int Labels(const LabelList& list, const CliOptions& options);
+    std::string PrintRefusal(const BarcodeSymbol& symbol, const CliOptions& options);
+    int Labels(const LabelJob& job, const CliOptions& options);
     // The module's answer; when it cannot be loaded, why not as the problem.
     FontStatus CheckFont(const std::string& family);
     // The module's answer; none when it cannot be loaded.

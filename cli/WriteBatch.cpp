@@ -18,10 +18,9 @@
 #include "BatchProgress.h"
 #include "BatchQueue.h"
 #include "CodeCheck.h"
-#include "CodeSymbol.h"
 #include "Commands.h"
 #include "LabelFont.h"
-#include "LabelList.h"
+#include "LabelJobFor.h"
 #include "ListCodes.h"
 #include "ListReader.h"
 #include "PagesModule.h"
@@ -126,7 +125,11 @@ public:
         : m_options(options), m_pages(pages), m_listName(std::move(listName)), m_progress(progress),
           m_folder(options.directory.ends_with('/') ? options.directory : options.directory + "/"),
           m_longestName(options.writeFiles ? LongestName(m_folder) : NAME_MAX),
-          m_hasText(LabelsHaveText(options)) {}
+          m_hasText(LabelsHaveText(options)) {
+        if (options.labels) {
+            m_labels = LabelJobFor(options);
+        }
+    }
 
     // What a line of the list gives the batch, from what it holds.
     BatchLine LineFor(ListEntry entry, long number, std::uint64_t listBytes) {
@@ -140,7 +143,8 @@ public:
                        {},
                        entry.upperCased,
                        entry.copies,
-                       std::move(entry.lines)};
+                       std::move(entry.lines),
+                       std::move(entry.symbol)};
         if (!line.refused && m_hasText) {
             if (std::string missing = MissingCharacterOf(m_options, m_pages, line.text, line.lines);
                 !missing.empty()) {
@@ -149,7 +153,7 @@ public:
             }
         }
         if (!line.refused && m_options.print && !m_options.labels) {
-            if (std::string refusal = m_pages.PrintRefusal(line.text, m_options);
+            if (std::string refusal = m_pages.PrintRefusal(*line.symbol, m_options);
                 !refusal.empty()) {
                 line.refused = true;
                 line.text = std::move(refusal);
@@ -158,7 +162,7 @@ public:
         if (!line.refused && m_options.writeFiles) {
             FieldResult name = m_options.name->FileName(
                 line.text, number, FileExtensionOf(m_options.format), m_longestName);
-            std::string pageRefusal = PageRefusalFor(m_options, line.text);
+            std::string pageRefusal = PageRefusalFor(m_options, *line.symbol);
             std::optional<long> namedBefore;
             if (!pageRefusal.empty()) {
                 line.refused = true;
@@ -183,9 +187,8 @@ public:
         if (!m_options.writeFiles) {
             return;
         }
-        file.Prepare(line.path, SymbolOf(line.text, m_options),
-                     ImageOptionsFor(m_options, line.text), {m_pages, m_pages},
-                     m_options.sync ? SyncToDisk::Yes : SyncToDisk::No);
+        file.Prepare(line.path, *line.symbol, ImageOptionsFor(m_options, line.text),
+                     {m_pages, m_pages}, m_options.sync ? SyncToDisk::Yes : SyncToDisk::No);
     }
 
     // In list order: reports a refused line, and the rest of the list is made; or stores
@@ -215,7 +218,7 @@ public:
         if (m_options.labels) {
             KeepForLabels(line);
         } else if (m_options.print) {
-            m_pageCodes.push_back(line.text);
+            m_pageCodes.push_back(*line.symbol);
         }
         ++m_written;
         m_progress.Update(m_written, line.listBytes);
@@ -244,7 +247,7 @@ public:
     // status of that. A list that gives none writes and prints nothing, and fails: the
     // file it would have made is not replaced by one without labels, nor kept as if made.
     int MakePages() {
-        const bool none = m_options.labels ? m_labels.codes.empty() : m_pageCodes.empty();
+        const bool none = m_options.labels ? m_labels.source.codes.Empty() : m_pageCodes.empty();
         if (none && (m_options.labels || m_options.print)) {
             Complain(NothingMadeMessage(m_options));
             return kExitFailure;
@@ -257,12 +260,7 @@ public:
 
 private:
     void KeepForLabels(const BatchLine& line) {
-        m_labels.codes.push_back(line.text);
-        m_labels.lines.push_back(line.number);
-        if (m_options.labels->copiesColumn > 0) {
-            m_labels.copies.push_back(line.copies);
-        }
-        m_labels.texts.insert(m_labels.texts.end(), line.lines.begin(), line.lines.end());
+        AddToJob(m_labels, *line.symbol, line.number, line.copies, line.lines, m_options);
     }
 
     bool StoreFile(PreparedImageFile& file, const BatchLine& line) {
@@ -284,10 +282,10 @@ private:
     long m_firstLine = 0;         // of the list's first record
     std::size_t m_labelCount = 0; // the labels of the lines to be made
     int m_written = 0;
-    bool m_hasText;                       // the labels carry text, in a font to check
-    int m_status = kExitSuccess;          // a bad line makes it a failure
-    std::vector<std::string> m_pageCodes; // to print
-    LabelList m_labels;                   // to put on labels
+    bool m_hasText;                         // the labels carry text, in a font to check
+    int m_status = kExitSuccess;            // a bad line makes it a failure
+    std::vector<BarcodeSymbol> m_pageCodes; // to print
+    LabelJob m_labels;                      // to put on labels
 };
 
 // The threads that make a batch's files: -j, else one a core, at most kMaxDefaultThreads.

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <utility>
-#include <variant>
 
 #include "CliOptions.h"
 #include "StdoutFile.h"
@@ -29,18 +28,17 @@ template <class Step> std::optional<std::string> Attempt(const std::string& path
 }
 
 // Writes the symbol's image in the file, whichever symbol it is.
-void WriteSymbol(OutputFile& file, const CodeSymbol& symbol, const ImageOptions& options,
+void WriteSymbol(OutputFile& file, const BarcodeSymbol& symbol, const ImageOptions& options,
                  FileHelpers helpers) {
-    if (const auto* glyphs = std::get_if<CCode39Symbol>(&symbol)) {
+    if (const CCode39Symbol* glyphs = symbol.Glyphs()) {
         WriteBarcodeImage(file, *glyphs, options, &helpers.pdf);
     } else {
-        WriteBarcodeImage(file, std::get<StandardSymbol>(symbol), options, &helpers.pdf,
-                          &helpers.text);
+        WriteBarcodeImage(file, *symbol.Standard(), options, &helpers.pdf, &helpers.text);
     }
 }
 
 template <class File, class... Arguments>
-void WriteAndCommit(const CodeSymbol& symbol, const ImageOptions& options, FileHelpers helpers,
+void WriteAndCommit(const BarcodeSymbol& symbol, const ImageOptions& options, FileHelpers helpers,
                     Arguments&&... arguments) {
     File file(std::forward<Arguments>(arguments)...);
     WriteSymbol(file, symbol, options, helpers);
@@ -53,16 +51,15 @@ ImageOptions ImageOptionsFor(const CliOptions& options, const std::string& code)
     return {options.format, options.color, options.size, code, options.look};
 }
 
-std::string PageRefusalFor(const CliOptions& options, const std::string& code) {
-    if (options.style == BarcodeStyle::Standard) {
-        return StandardSizeRefusal(std::get<StandardSymbol>(SymbolOf(code, options)),
-                                   ImageOptionsFor(options, code));
+std::string PageRefusalFor(const CliOptions& options, const BarcodeSymbol& symbol) {
+    if (const StandardSymbol* standard = symbol.Standard()) {
+        return StandardSizeRefusal(*standard, ImageOptionsFor(options, symbol.Code()));
     }
-    const auto characters = static_cast<int>(code.size()) + (options.asterisk ? 2 : 0);
+    const auto characters = static_cast<int>(symbol.CharacterCount());
     return PageSizeRefusal(options.format, options.size, characters * kCellWidth);
 }
 
-std::optional<std::string> WriteImageFile(const std::string& path, const CodeSymbol& symbol,
+std::optional<std::string> WriteImageFile(const std::string& path, const BarcodeSymbol& symbol,
                                           const ImageOptions& options, FileHelpers helpers,
                                           SyncToDisk sync) {
     return Attempt(path, [&] {
@@ -74,7 +71,7 @@ std::optional<std::string> WriteImageFile(const std::string& path, const CodeSym
     });
 }
 
-void PreparedImageFile::Prepare(const std::string& path, const CodeSymbol& symbol,
+void PreparedImageFile::Prepare(const std::string& path, const BarcodeSymbol& symbol,
                                 const ImageOptions& options, FileHelpers helpers, SyncToDisk sync) {
     m_path = path;
     m_file.reset();

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "CodeSymbol.h"
+#include "barcode/BarcodeSymbol.h"
 #include "output/images/BarcodeImageFile.h"
 #include "platform/files/AtomicFile.h"
 
@@ -21,15 +21,14 @@ struct FileHelpers {
     TextRasterizer& text;
 };
 
-// Why the file of a code that CheckCode took cannot be made at the size the command line
-// asks (a page too long for its format, an image larger than can be made); empty when it
-// can.
-std::string PageRefusalFor(const CliOptions& options, const std::string& code);
+// Why the file of a symbol cannot be made at the size the command line asks (a page too
+// long for its format, an image larger than can be made); empty when it can.
+std::string PageRefusalFor(const CliOptions& options, const BarcodeSymbol& symbol);
 
 // Writes the image file of a non-empty symbol to path ("-": standard output) in the
 // options' format and size, whole or not at all, flushed to disk when sync says so. When
 // that fails, the message that says why.
-std::optional<std::string> WriteImageFile(const std::string& path, const CodeSymbol& symbol,
+std::optional<std::string> WriteImageFile(const std::string& path, const BarcodeSymbol& symbol,
                                           const ImageOptions& options, FileHelpers helpers,
                                           SyncToDisk sync);
 
@@ -41,7 +40,7 @@ class PreparedImageFile {
 public:
     // Makes the image file of a non-empty symbol for path (not "-"). Never throws: a
     // failure is kept for Store to tell.
-    void Prepare(const std::string& path, const CodeSymbol& symbol, const ImageOptions& options,
+    void Prepare(const std::string& path, const BarcodeSymbol& symbol, const ImageOptions& options,
                  FileHelpers helpers, SyncToDisk sync);
 
     // Stores the prepared file at its path; when that fails, or preparing it failed, the

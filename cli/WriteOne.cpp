@@ -1,31 +1,32 @@
 #include "CodeCheck.h"
-#include "CodeSymbol.h"
 #include "Commands.h"
 #include "LabelFont.h"
-#include "LabelList.h"
+#include "LabelJobFor.h"
 #include "PagesModule.h"
 #include "WriteImageFile.h"
 
 namespace {
 
 // The code on labels, with the lines of --text, which take no list line here.
-int PutOnLabels(const std::string& code, const CliOptions& options, PagesModule& pages) {
+int PutOnLabels(const BarcodeSymbol& symbol, const CliOptions& options, PagesModule& pages) {
     if (const int font = CheckLabelFont(options, pages); font != kExitSuccess) {
         return font;
     }
-    LabelList list;
-    list.codes.push_back(code);
+    const std::string& code = symbol.Code();
+    std::vector<LabelLine> lines;
     const auto noField = [](int) { return FieldResult{}; };
     for (const TextPattern& pattern : options.labels->text) {
         std::string error;
-        list.texts.push_back(*pattern.Fill(code, 0, noField, error));
+        lines.push_back(*pattern.Fill(code, 0, noField, error));
     }
-    if (const std::string missing = MissingCharacterOf(options, pages, code, list.texts);
+    if (const std::string missing = MissingCharacterOf(options, pages, code, lines);
         !missing.empty()) {
         Complain(missing);
         return kExitUsage;
     }
-    return pages.Labels(list, options);
+    LabelJob job = LabelJobFor(options);
+    AddToJob(job, symbol, std::nullopt, 1, lines, options);
+    return pages.Labels(job, options);
 }
 
 } // namespace
@@ -45,12 +46,13 @@ int WriteOne(const CliOptions& options, PagesModule& pages) {
         WarnIfUnscannable(options);
     }
     if (options.writeFiles) {
-        if (const std::string refusal = PageRefusalFor(options, checked.code); !refusal.empty()) {
+        if (const std::string refusal = PageRefusalFor(options, *checked.symbol);
+            !refusal.empty()) {
             Complain(refusal);
             return kExitUsage;
         }
         // One file asked for by name is meant to last, as an editor's save is.
-        if (const auto failure = WriteImageFile(options.output, SymbolOf(checked.code, options),
+        if (const auto failure = WriteImageFile(options.output, *checked.symbol,
                                                 ImageOptionsFor(options, checked.code),
                                                 {pages, pages}, SyncToDisk::Yes)) {
             Complain(*failure);
@@ -58,7 +60,7 @@ int WriteOne(const CliOptions& options, PagesModule& pages) {
         }
     }
     if (options.labels) {
-        return PutOnLabels(checked.code, options, pages);
+        return PutOnLabels(*checked.symbol, options, pages);
     }
-    return options.print ? pages.PrintCodes({checked.code}, options) : kExitSuccess;
+    return options.print ? pages.PrintCodes({*checked.symbol}, options) : kExitSuccess;
 }

@@ -14,6 +14,7 @@
 #include "output/images/Units.h"
 #include "output/labels/LabelBarcodes.h"
 #include "output/labels/LabelContent.h"
+#include "output/labels/LabelPageLayout.h"
 
 PrintSize WholeDotPrintSize(std::int32_t length, std::int32_t dpiX, std::int32_t dpiY) {
     return {kCellWidth * length * DotsForXdim(kPrintedMmPerPixel, dpiX),
@@ -71,11 +72,7 @@ bool PrintLabelPages(PrinterDevice& printer, const LabelBarcodes& barcodes, cons
                      const LabelTexts* lines) {
     const auto drawPage = [&](std::size_t page) -> std::optional<PrintFailure> {
         printer.SetBkModeTransparent();
-        for (const PlacedLabel& label : plan.labels.Sheet(page)) {
-            const LabelContent content = LayLabel(plan, barcodes, label, lines);
-            if (content.Empty()) {
-                continue; // nothing to draw
-            }
+        for (const LabelContent& content : LayLabelPage(plan, barcodes, page, lines).labels) {
             if (const auto failure = PrintDrawing(printer, content, content.box, text)) {
                 return failure;
             }

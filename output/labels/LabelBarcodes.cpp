@@ -1,33 +1,35 @@
 #include "LabelBarcodes.h"
 
 #include <algorithm>
-#include <utility>
+#include <stdexcept>
 
-LabelBarcodes::LabelBarcodes(std::vector<CCode39Symbol> glyphs)
-    : m_isStandard(false), m_glyphs(std::move(glyphs)) {}
-
-LabelBarcodes::LabelBarcodes(std::vector<StandardSymbol> symbols, const StandardOptions& options,
-                             StandardLook look)
-    : m_isStandard(true), m_standard(std::move(symbols)), m_options(options), m_look(look) {}
-
-std::size_t LabelBarcodes::Characters(std::size_t code) const {
-    return m_isStandard ? m_standard[code].Characters().size()
-                        : static_cast<std::size_t>(m_glyphs[code].Length());
+LabelBarcodes::LabelBarcodes(const SymbolOptions& options, const StandardLook& look)
+    : m_options(options), m_look(look) {
+    m_options.emptyAllowed = true; // each code was taken when its symbol was made
 }
 
-std::size_t LabelBarcodes::LongestSymbol() const {
-    std::size_t longest = 1;
-    for (std::size_t code = 0; code < Count(); ++code) {
-        longest = std::max(longest, Characters(code));
+void LabelBarcodes::Add(const BarcodeSymbol& symbol) {
+    m_codes += symbol.Code();
+    m_ends.push_back(m_codes.size());
+    m_longest = std::max(m_longest, symbol.CharacterCount());
+}
+
+std::string_view LabelBarcodes::Code(std::size_t code) const {
+    const std::size_t begin = code == 0 ? 0 : m_ends.at(code - 1);
+    return std::string_view(m_codes).substr(begin, m_ends.at(code) - begin);
+}
+
+BarcodeSymbol LabelBarcodes::Symbol(std::size_t code) const {
+    SymbolMaking making = MakeSymbol(Code(code), m_options);
+    if (!making.symbol) {
+        throw std::invalid_argument(making.refusal); // Add took a symbol of the code
     }
-    return longest;
+    return std::move(*making.symbol);
 }
 
 std::size_t LabelBarcodes::Overhead() const {
-    if (m_isStandard) {
-        return m_options.checkCharacter ? 3 : 2;
+    if (IsStandard()) {
+        return m_options.standard.checkCharacter ? 3 : 2;
     }
-    const bool asterisks = std::ranges::any_of(
-        m_glyphs, [](const CCode39Symbol& symbol) { return symbol.Asterisks(); });
-    return asterisks ? 2 : 0;
+    return m_options.asterisks ? 2 : 0;
 }

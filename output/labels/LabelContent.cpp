@@ -116,7 +116,7 @@ LabelContent LayStandard(const LabelPlan& plan, const StandardSymbol& symbol,
 }
 
 // The label's barcode: centred on the label, or on what its lines of text leave of it.
-LabelContent LayBarcode(const LabelPlan& plan, const LabelBarcodes& barcodes,
+LabelContent LayBarcode(const LabelPlan& plan, const BarcodeSymbol& symbol,
                         const PlacedLabel& label) {
     LabelRect area = label.rect;
     if (plan.text.lines > 0) {
@@ -125,11 +125,11 @@ LabelContent LayBarcode(const LabelPlan& plan, const LabelBarcodes& barcodes,
         area.height -= textMm;
         area.y += plan.text.below ? 0 : textMm;
     }
-    if (barcodes.IsStandard()) {
-        return LayStandard(plan, barcodes.Standard()[label.code], barcodes.Look(), area);
+    if (const StandardSymbol* standard = symbol.Standard()) {
+        return LayStandard(plan, *standard, plan.look, area);
     }
-    const CCode39Symbol& symbol = barcodes.Glyphs()[label.code];
-    return symbol.Length() > 0 ? LayGlyphs(plan, symbol, area) : LabelContent{};
+    const CCode39Symbol& glyphs = *symbol.Glyphs();
+    return glyphs.Length() > 0 ? LayGlyphs(plan, glyphs, area) : LabelContent{};
 }
 
 // The label's lines of text beside its barcode, laid in `content`, whose box then takes in
@@ -188,7 +188,12 @@ void LayLines(const LabelPlan& plan, const LabelTexts& lines, const PlacedLabel&
 
 LabelContent LayLabel(const LabelPlan& plan, const LabelBarcodes& barcodes,
                       const PlacedLabel& label, const LabelTexts* lines) {
-    LabelContent content = LayBarcode(plan, barcodes, label);
+    return LayLabel(plan, barcodes.Symbol(label.code), label, lines);
+}
+
+LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol, const PlacedLabel& label,
+                      const LabelTexts* lines) {
+    LabelContent content = LayBarcode(plan, symbol, label);
     if (plan.text.lines > 0) {
         if (lines == nullptr) {
             throw std::invalid_argument("the labels' lines of text are missing");

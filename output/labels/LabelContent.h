@@ -6,6 +6,7 @@
 #include "LabelPages.h"
 #include "output/images/Drawing.h"
 
+class BarcodeSymbol;
 class LabelBarcodes;
 class LabelTexts;
 
@@ -27,8 +28,13 @@ struct LabelContent : Drawing {
     bool Empty() const { return bars.empty() && texts.empty(); }
 };
 
-// The content of a placed label of the plan, its lines of text from `lines` (which the
-// plan's lines need); empty for a symbol without characters and no lines. A line cut to
-// fit is reported to `lines`. Throws what the measure throws.
+// The content of a placed label of the plan with `symbol` on it, in either style, its lines
+// of text from `lines` (which the plan's lines need); empty for a symbol without
+// characters and no lines. A line cut to fit is reported to `lines`. Throws what the
+// measure throws.
+LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol, const PlacedLabel& label,
+                      const LabelTexts* lines = nullptr);
+
+// The same with the label's symbol made from its code of `barcodes`, as it is laid.
 LabelContent LayLabel(const LabelPlan& plan, const LabelBarcodes& barcodes,
                       const PlacedLabel& label, const LabelTexts* lines = nullptr);

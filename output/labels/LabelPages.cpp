@@ -7,7 +7,7 @@
 #include "LabelContent.h"
 #include "LabelError.h"
 #include "LabelLength.h"
-#include "StandardLabelFit.h"
+#include "LabelSymbolFit.h"
 #include "barcode/Geometry.h"
 #include "barcode/StandardCode.h"
 #include "output/images/OutputSize.h"
@@ -15,15 +15,10 @@
 
 namespace {
 
-// Whether a symbol of `characters` characters fits the product's labels at the narrow bar
-// (mm; given `dpi`, its whole dots), beside `textMm` of lines of text.
-bool SymbolFits(const LabelProduct& product, const LabelBarcodes& barcodes, int quietZone,
-                std::size_t characters, double xdim, std::optional<int> dpi, double textMm) {
-    if (barcodes.IsStandard()) {
-        return StandardBarcodeFits(product, {characters, barcodes.Look(), quietZone, textMm}, xdim,
-                                   dpi);
-    }
-    return LargestFittingXdim(product, LabelBarcodeModules(characters, quietZone), textMm) >= xdim;
+// The barcodes' symbol of `characters` characters as the fit takes it.
+LabelSymbolSize SizeOf(const LabelBarcodes& barcodes, std::size_t characters, int quietZone,
+                       double textMm) {
+    return {barcodes.Options().style, characters, barcodes.Look(), quietZone, textMm};
 }
 
 // The most characters a symbol may have and still fit the product's labels at the narrow
@@ -34,7 +29,7 @@ std::size_t LongestFitting(const LabelProduct& product, const LabelBarcodes& bar
     // check character.
     const std::size_t most = barcodes.IsStandard() ? 2 * kMaxStandardLength + 3 : kMaxSymbolLength;
     for (std::size_t characters = most; characters > 0; --characters) {
-        if (SymbolFits(product, barcodes, quietZone, characters, xdim, dpi, textMm)) {
+        if (LabelSymbolFits(product, SizeOf(barcodes, characters, quietZone, textMm), xdim, dpi)) {
             return characters;
         }
     }
@@ -58,7 +53,7 @@ std::string LongestCodeText(const LabelProduct& product, const LabelBarcodes& ba
         return text + (length == 1 ? " digit" : " digits");
     }
     text += length == 1 ? " character" : " characters";
-    if (barcodes.Options().fullAscii) {
+    if (barcodes.Options().standard.fullAscii) {
         text += " (a Full ASCII character other than 0-9, A-Z, space, - and . counts two)";
     }
     return text;
@@ -71,6 +66,9 @@ LabelPlan PlanLabels(const LabelProduct& product, const LabelBarcodes& barcodes,
     const std::size_t longest = barcodes.LongestSymbol();
     LabelPlan plan;
     plan.quietZone = request.quietZone;
+    plan.look = barcodes.Look();
+    plan.pageWidth = product.pageWidth;
+    plan.pageHeight = product.pageHeight;
     plan.labels = request.copiesOfEach.empty()
                       ? LabelRun(product, barcodes.Count(), request.skip, request.copies)
                       : LabelRun(product, request.copiesOfEach, request.skip);
@@ -84,12 +82,8 @@ LabelPlan PlanLabels(const LabelProduct& product, const LabelBarcodes& barcodes,
     // The lines' height as the fit counts it, in millimetres.
     const double textMm = dpi ? DotsToMm(plan.text.Height(), *dpi) : plan.text.Height();
     try {
-        plan.fit =
-            barcodes.IsStandard()
-                ? FitStandardBarcode(product, {longest, barcodes.Look(), request.quietZone, textMm},
-                                     request.xdim, dpi)
-                : FitBarcode(product, LabelBarcodeModules(longest, request.quietZone), request.xdim,
-                             dpi, textMm);
+        plan.fit = FitLabelSymbol(product, SizeOf(barcodes, longest, request.quietZone, textMm),
+                                  request.xdim, dpi);
     } catch (const LabelError& error) {
         // The narrow bar the barcode would be printed at: the one asked for, else the
         // least a printer of that resolution has, one dot.

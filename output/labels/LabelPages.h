@@ -8,6 +8,7 @@
 #include "LabelProduct.h"
 #include "LabelSheet.h"
 #include "LabelText.h"
+#include "output/images/StandardDrawing.h"
 
 class LabelBarcodes;
 class LabelTexts;
@@ -32,9 +33,12 @@ struct LabelRequest {
 struct LabelPlan {
     BarcodeFit fit; // of the longest symbol
     int quietZone = kLabelQuietZone;
-    TextBlock text;   // in the page's unit
-    std::string font; // of all text on the labels; empty for the default
-    LabelRun labels;  // PlacedLabel::code: index of the symbol
+    StandardLook look;    // of the standard symbol
+    TextBlock text;       // in the page's unit
+    std::string font;     // of all text on the labels; empty for the default
+    LabelRun labels;      // PlacedLabel::code: index of the symbol
+    double pageWidth = 0; // the product's paper, mm
+    double pageHeight = 0;
 };
 
 // Plans the barcodes' labels on the product, fitted in whole dots of a printer of `dpi`

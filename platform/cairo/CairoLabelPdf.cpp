@@ -14,6 +14,7 @@
 #include "output/images/EncodeError.h"
 #include "output/images/Units.h"
 #include "output/labels/LabelContent.h"
+#include "output/labels/LabelPageLayout.h"
 
 namespace {
 
@@ -133,8 +134,7 @@ void WriteLabelPdf(OutputFile& file, const LabelProduct& product, const LabelBar
         forms.StartPage();
         loose.clear();
         texts.clear();
-        for (const PlacedLabel& label : plan.labels.Sheet(sheet)) {
-            LabelContent content = LayLabel(plan, barcodes, label, lines);
+        for (LabelContent& content : LayLabelPage(plan, barcodes, sheet, lines).labels) {
             std::size_t drawn = 0;
             for (const std::size_t count : content.characterBars) {
                 if (count > 0) {

@@ -123,6 +123,36 @@ TEST(DuplicateCodes, TellsApartCodesThatDifferOnlyBeyondThirtyTwoBits) {
     EXPECT_EQ(codes.Check("104294967296", 6), 2);
 }
 
+TEST(DuplicateCodes, CodesSideBySideAreNotOneCode) {
+    // "12" then "3" lie as "123" in memory; "123" is still new, and each answers its line.
+    DuplicateCodes codes;
+    EXPECT_EQ(codes.Check("12", 1), std::nullopt);
+    EXPECT_EQ(codes.Check("3", 2), std::nullopt);
+    EXPECT_EQ(codes.Check("123", 3), std::nullopt);
+    EXPECT_EQ(codes.Check("1", 4), std::nullopt);
+    EXPECT_EQ(codes.Check("23", 5), std::nullopt);
+    EXPECT_EQ(codes.Check("3", 6), 2);
+    EXPECT_EQ(codes.Check("12", 7), 1);
+    EXPECT_EQ(codes.Check("123", 8), 3);
+}
+
+TEST(DuplicateCodes, RemembersEveryCodeOfALongList) {
+    // Enough codes for the index to grow many times, of every style and length.
+    DuplicateCodes codes;
+    constexpr long kCodes = 20'000;
+    const auto code = [](long i) {
+        return i % 3 == 0
+                   ? std::to_string(i)
+                   : "IT-" + std::string(static_cast<std::size_t>(i % 7), '0') + std::to_string(i);
+    };
+    for (long i = 0; i < kCodes; ++i) {
+        ASSERT_EQ(codes.Check(code(i), i + 1), std::nullopt) << code(i);
+    }
+    for (long i = 0; i < kCodes; ++i) {
+        ASSERT_EQ(codes.Check(code(i), kCodes + i + 1), i + 1) << code(i);
+    }
+}
+
 TEST(NamePattern, MayRepeatNamesOnlyWithBothPlaceholders) {
     const std::pair<std::string_view, bool> cases[] = {
         {kDefaultNamePattern, false}, {"{code}-{code}", false}, {"item-{line}", false},

@@ -26,6 +26,7 @@
 #include "tests/support/ModuleRow.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/RecordingRasterizer.h"
+#include "tests/support/RunBarcodes.h"
 #include "tests/support/StandardSymbols.h"
 
 namespace {
@@ -208,7 +209,7 @@ TEST(PrintBarcodePagesTest, EachPageAsThePrintCommandPrintsIt) {
 // One narrow bar for the whole run: the one with which the longest symbol fits.
 TEST(PlanLabelsTest, TheLongestSymbolSetsTheNarrowBar) {
     const LabelProduct product = known_labels::Avery5160();
-    const LabelBarcodes symbols(Symbols({"1", "123456789012345678", "42"}));
+    const LabelBarcodes symbols = GlyphBarcodes({"1", "123456789012345678", "42"});
     const LabelPlan plan = PlanLabels(product, symbols, {});
     const BarcodeFit longest = FitBarcode(product, LabelBarcodeModules(20));
     EXPECT_EQ(plan.fit.modules, longest.modules);
@@ -240,7 +241,7 @@ constexpr int kQuietBars = 10;
 TEST(PrintLabelPagesTest, EachBarcodeCentredOnItsLabelInWholeDots) {
     CallLog log;
     FakePrinter printer(log, {});
-    const LabelBarcodes symbols(Symbols({"1001", "1002", "1003", "1004"}));
+    const LabelBarcodes symbols = GlyphBarcodes({"1001", "1002", "1003", "1004"});
     const LabelPlan plan = PlanLabels(known_labels::Avery5160(), symbols, Request(2), 300);
     // 0.25 mm does not fit 1 inch of label less its margins: 22.225 mm for 100 rows, so
     // 0.22225 mm, 2 dots at 300 dpi.
@@ -265,14 +266,14 @@ TEST(PrintLabelPagesTest, EachBarcodeCentredOnItsLabelInWholeDots) {
         EXPECT_EQ(drawn.y, corner.y) << "label " << 2 + i;
         // One image pixel a dot: the composed rows, each pixel 2 x 2.
         EXPECT_EQ(drawn.info, DotImageInfo(drawn.width, drawn.height));
-        EXPECT_EQ(drawn.bits, Scaled(symbols.Glyphs()[i], 2));
+        EXPECT_EQ(drawn.bits, Scaled(*symbols.Symbol(i).Glyphs(), 2));
     }
 }
 
 TEST(PrintLabelPagesTest, ASheetPerPageInOneJob) {
     CallLog log;
     FakePrinter printer(log, {});
-    const LabelBarcodes symbols(Symbols({"1", "2"}));
+    const LabelBarcodes symbols = GlyphBarcodes({"1", "2"});
     const LabelPlan plan = PlanLabels(known_labels::Avery5160(), symbols, Request(29), 300);
     RecordingPrompts prompts;
     EXPECT_TRUE(PrintLabelPages(printer, symbols, plan, ReportTo(prompts), nullptr));
@@ -284,7 +285,7 @@ TEST(PrintLabelPagesTest, ASheetPerPageInOneJob) {
 
 TEST(PrintLabelPagesTest, AFailureAbortsTheJob) {
     // Two sheets: the last label of the first, the first of the next.
-    const LabelBarcodes symbols(Symbols({"1", "2"}));
+    const LabelBarcodes symbols = GlyphBarcodes({"1", "2"});
     const LabelPlan plan = PlanLabels(known_labels::Avery5160(), symbols, Request(29), 300);
     struct Case {
         const char* name;
@@ -361,7 +362,7 @@ TEST(PrintLabelPagesTest, TheStandardSymbolAsOneImageALabel) {
     CallLog log;
     FakePrinter printer(log, {});
     RecordingRasterizer text;
-    const LabelBarcodes barcodes(StandardSymbols({"IT-00042", "A-03-17"}), {}, {});
+    const LabelBarcodes barcodes = StandardBarcodes({"IT-00042", "A-03-17"});
     const LabelPlan plan = PlanLabels(known_labels::Avery5160(), barcodes, {}, 300);
     RecordingPrompts prompts;
     EXPECT_TRUE(PrintLabelPages(printer, barcodes, plan, ReportTo(prompts), &text));
@@ -370,7 +371,7 @@ TEST(PrintLabelPagesTest, TheStandardSymbolAsOneImageALabel) {
     for (std::size_t i = 0; i < 2; ++i) {
         const FakePrinter::Stretch& drawn = printer.stretched[i];
         const std::string row = ModuleRow(LayStandardBars(
-            barcodes.Standard()[i], {1.0 * plan.fit.xdimDots, 3.0 * plan.fit.xdimDots}));
+            *barcodes.Symbol(i).Standard(), {1.0 * plan.fit.xdimDots, 3.0 * plan.fit.xdimDots}));
         EXPECT_EQ(drawn.width, static_cast<int>(row.size()));
         EXPECT_EQ(drawn.height, plan.fit.barHeightDots + 12 * plan.fit.xdimDots);
         EXPECT_EQ(DotRow(drawn, 0), row);
@@ -380,7 +381,7 @@ TEST(PrintLabelPagesTest, TheStandardSymbolAsOneImageALabel) {
             static_cast<int>(i), drawn.width + 2.0 * quietZone, drawn.height);
         EXPECT_EQ(drawn.x, corner.x + quietZone) << "label " << i;
         EXPECT_EQ(drawn.y, corner.y) << "label " << i;
-        EXPECT_EQ(text.runs[i].text, barcodes.Standard()[i].Text());
+        EXPECT_EQ(text.runs[i].text, barcodes.Symbol(i).Standard()->Text());
     }
 }
 

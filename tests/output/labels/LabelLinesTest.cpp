@@ -20,6 +20,7 @@
 #include "output/labels/LabelTexts.h"
 #include "tests/support/KnownLabelProducts.h"
 #include "tests/support/ProportionalMeasure.h"
+#include "tests/support/RunBarcodes.h"
 #include "tests/support/StandardSymbols.h"
 
 namespace {
@@ -151,20 +152,25 @@ TEST(LayTextBlockTest, MillimetresAndWholeDots) {
 }
 
 // The line with the label's running number in it: "Box 3 of 7".
+TEST(LabelLineListTest, GivesBackEachLineAsItWasAdded) {
+    // Lines side by side in one buffer: empty ones, numbers at their ends and starts.
+    const std::vector<LabelLine> added{{"Box  of 7", {4}}, {"", {}},   {"", {0, 0}},
+                                       {"Item", {}},       {"x", {1}}, {"", {}}};
+    LabelLineList lines;
+    for (const LabelLine& line : added) {
+        lines.Add(line);
+    }
+    ASSERT_EQ(lines.Size(), added.size());
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(lines.At(i), added[i]) << i;
+    }
+    EXPECT_EQ(LineText(lines.At(2), 12), "1212");
+}
+
 TEST(LineTextTest, TheRunningNumberGoesWhereItIsAsked) {
     EXPECT_EQ(LineText({"Box  of 7", {4}}, 3), "Box 3 of 7");
     EXPECT_EQ(LineText({"", {0, 0}}, 12), "1212");
     EXPECT_EQ(LineText({"no number", {}}, 5), "no number");
-}
-
-std::vector<CCode39Symbol> Glyphs(std::initializer_list<const char*> codes) {
-    std::vector<CCode39Symbol> symbols(codes.size());
-    std::size_t i = 0;
-    for (const char* code : codes) {
-        symbols[i].SetAsterisks(true);
-        symbols[i++].SetText(code);
-    }
-    return symbols;
 }
 
 // "Line 2 of {n}" for each line of each code.
@@ -212,15 +218,14 @@ class LabelLinesPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(LabelLinesPlaceTest, LinesBesideTheBarcodeInsideTheMargin) {
     const PlaceCase& c = GetParam();
     const LabelProduct product = c.product();
-    const LabelBarcodes barcodes = c.glyphs
-                                       ? LabelBarcodes(Glyphs({"123", "4567"}))
-                                       : LabelBarcodes(StandardSymbols({"IT-00042", "A"}), {}, {});
+    const LabelBarcodes barcodes =
+        c.glyphs ? GlyphBarcodes({"123", "4567"}) : StandardBarcodes({"IT-00042", "A"});
     LabelRequest request;
     request.copies = 2;
     request.text = {c.lines, c.below, 10, ""};
     const LabelPlan plan = PlanLabels(product, barcodes, request, c.dpi);
     ProportionalMeasure measure;
-    const std::vector<LabelLine> lines = NumberedLines(2, c.lines);
+    const LabelLineList lines(NumberedLines(2, c.lines));
     const LabelTexts texts(lines, c.lines, measure, {});
     const double unit = c.dpi ? DotsToMm(1, *c.dpi) : 1; // mm per unit of the content
     const TextBlock& block = plan.text;
@@ -295,12 +300,12 @@ TEST(LabelLinesFitTest, TheBarcodeTakesTheHeightTheLinesLeave) {
     const double line = 1.5 * 25.4 / 7.2;
     LabelRequest request;
     request.text = {1, false, 10, ""};
-    const LabelBarcodes standard(StandardSymbols({"IT-00042"}), {}, {});
+    const LabelBarcodes standard = StandardBarcodes({"IT-00042"});
     // 0.25 mm a narrow bar; the human-readable line 12 of them.
     EXPECT_NEAR(PlanLabels(Avery5160(), standard, request).fit.barHeight, 22.225 - 3 - line, 1e-9);
     EXPECT_NEAR(PlanLabels(Avery5160(), standard, {}).fit.barHeight, 22.225 - 3, 1e-9);
     // "*123456*" in glyphs: 212 x 100 narrow bars; the height decides.
-    const LabelBarcodes glyphs(Glyphs({"123456"}));
+    const LabelBarcodes glyphs = GlyphBarcodes({"123456"});
     EXPECT_NEAR(PlanLabels(Avery5160(), glyphs, request).fit.xdim, (22.225 - line) / 100, 1e-9);
     EXPECT_NEAR(PlanLabels(Avery5160(), glyphs, {}).fit.xdim, 22.225 / 100, 1e-9);
 }
@@ -309,7 +314,7 @@ TEST(LabelLinesFitTest, TheBarcodeTakesTheHeightTheLinesLeave) {
 // what the barcode and the lines need and what the label leaves; lines of text go on
 // rectangular labels only.
 TEST(LabelLinesFitTest, RefusedWhenTheLabelIsTooSmall) {
-    const LabelBarcodes standard(StandardSymbols({"IT-00042"}), {}, {});
+    const LabelBarcodes standard = StandardBarcodes({"IT-00042"});
     const struct {
         std::function<LabelProduct()> product;
         LabelTextLook text;
@@ -348,20 +353,20 @@ TEST(LabelLinesFitTest, RefusedWhenTheLabelIsTooSmall) {
     // The glyphs: no room at all beside six lines.
     LabelRequest request;
     request.text = {6, false, 10, ""};
-    EXPECT_THROW(PlanLabels(Avery5160(), LabelBarcodes(Glyphs({"1"})), request), LabelError);
+    EXPECT_THROW(PlanLabels(Avery5160(), GlyphBarcodes({"1"}), request), LabelError);
 }
 
 // A line too long for its label even at 5 pt is cut, and said, once for each label that
 // shows it; the label shows what was reported.
 TEST(LabelLinesFitTest, ACutLineIsReported) {
-    const LabelBarcodes barcodes(StandardSymbols({"IT-00042", "A"}), {}, {});
+    const LabelBarcodes barcodes = StandardBarcodes({"IT-00042", "A"});
     LabelRequest request;
     request.text = {2, false, 10, ""};
     const LabelPlan plan = PlanLabels(Avery5160(), barcodes, request);
     ProportionalMeasure measure;
     // 63.5 mm at 5 pt take 72 characters of 0.882 mm.
-    const std::vector<LabelLine> lines{
-        {"short", {}}, {std::string(100, 'x'), {}}, {"short", {}}, {"short too", {}}};
+    const LabelLineList lines(
+        {{"short", {}}, {std::string(100, 'x'), {}}, {"short", {}}, {"short too", {}}});
     std::vector<std::string> reported;
     const LabelTexts texts(
         lines, 2, measure, [&](std::size_t code, std::size_t line, const std::string& shown) {

@@ -25,6 +25,7 @@
 #include "output/labels/LabelMedia.h"
 #include "output/labels/StandardLabelFit.h"
 #include "tests/support/KnownLabelProducts.h"
+#include "tests/support/RunBarcodes.h"
 #include "tests/support/StandardSymbols.h"
 
 namespace {
@@ -259,7 +260,7 @@ TEST(PlanStandardLabelsTest, ARefusalNamesTheLongestCodeThatFits) {
     request.xdim = 0.5;
     for (const bool check : {false, true}) {
         const StandardOptions options{.checkCharacter = check};
-        const LabelBarcodes barcodes(StandardSymbols({"IT-00042"}, options), options, {});
+        const LabelBarcodes barcodes = StandardBarcodes({"IT-00042"}, options);
         try {
             PlanLabels(Avery5160(), barcodes, request);
             ADD_FAILURE() << "no refusal";
@@ -275,16 +276,16 @@ TEST(PlanStandardLabelsTest, ARefusalNamesTheLongestCodeThatFits) {
 // its bars; on a printer's dots every edge and the baseline whole, the bars' height the
 // plan's dots.
 TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
-    const LabelBarcodes barcodes(StandardSymbols({"IT-00042", "A"}), {}, {});
+    const LabelBarcodes barcodes = StandardBarcodes({"IT-00042", "A"});
     for (const std::optional<int> dpi : {std::optional<int>(), std::optional<int>(203)}) {
         SCOPED_TRACE(dpi ? "203 dpi" : "mm");
         const LabelPlan plan = PlanLabels(Avery5160(), barcodes, {}, dpi);
         const double unit = dpi ? DotsToMm(1, *dpi) : 1; // mm per unit of the content
         for (const PlacedLabel& label : plan.labels.Sheet(0)) {
             const LabelContent content = LayLabel(plan, barcodes, label);
-            ASSERT_EQ(content.bars.size(), 5 * barcodes.Characters(label.code));
+            ASSERT_EQ(content.bars.size(), 5 * barcodes.Symbol(label.code).CharacterCount());
             EXPECT_EQ(content.characterBars,
-                      std::vector<std::size_t>(barcodes.Characters(label.code), 5));
+                      std::vector<std::size_t>(barcodes.Symbol(label.code).CharacterCount(), 5));
             ASSERT_EQ(content.texts.size(), 1u);
             const double left = content.bars.front().x * unit;
             const double right = (content.bars.back().x + content.bars.back().width) * unit;
@@ -295,7 +296,7 @@ TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
             EXPECT_GT(left, rect.x + 1.5875 + 10 * plan.fit.xdim - unit) << "quiet zone";
             EXPECT_GE(top, rect.y + 1.5875 - unit) << "inside the margin";
             const TextRun& line = content.texts[0];
-            EXPECT_EQ(line.text, barcodes.Standard()[label.code].Text());
+            EXPECT_EQ(line.text, barcodes.Symbol(label.code).Text());
             EXPECT_NEAR(line.centreX * unit, rect.x + rect.width / 2, unit);
             EXPECT_NEAR(line.baseline * unit, bottom + 9 * plan.fit.xdim, 1e-9);
             EXPECT_NEAR(line.size * unit, 10 * plan.fit.xdim, 1e-9);
@@ -319,16 +320,11 @@ TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
 // cell, the same shape wherever the character recurs, and all of them together exactly
 // the pixels of the whole symbol.
 TEST(LayLabelTest, GlyphsInMillimetresCellByCell) {
-    std::vector<CCode39Symbol> symbols(2);
-    symbols[0].SetAsterisks(true);
-    symbols[0].SetText("0123456789");
-    symbols[1].SetAsterisks(true);
-    symbols[1].SetText("88");
-    const LabelBarcodes barcodes(symbols);
+    const LabelBarcodes barcodes = GlyphBarcodes({"0123456789", "88"});
     const LabelPlan plan = PlanLabels(Avery5160(), barcodes, {});
     std::map<char, std::vector<BarRect>> shapes; // each character's rectangles in its cell
     for (const PlacedLabel& label : plan.labels.Sheet(0)) {
-        const CCode39Symbol& symbol = symbols[label.code];
+        const CCode39Symbol symbol = *barcodes.Symbol(label.code).Glyphs();
         const LabelContent content = LayLabel(plan, barcodes, label);
         ASSERT_EQ(content.characterBars.size(), static_cast<std::size_t>(symbol.Length()));
         const double unit = content.box.height / kGlyphHeight; // mm per glyph pixel
