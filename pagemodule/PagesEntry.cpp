@@ -1,5 +1,6 @@
 // The page module of orvane-cli: PDF files, printing straight to CUPS, labels and the label
 // products, through cairo, CUPS and libxml2 (see PageServices.h).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -20,17 +21,19 @@
 #include "output/images/EncodeError.h"
 #include "output/images/Units.h"
 #include "output/labels/LabelBarcodes.h"
+#include "output/labels/LabelContent.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelLength.h"
 #include "output/labels/LabelMedia.h"
 #include "output/labels/LabelPages.h"
 #include "output/labels/LabelTexts.h"
 #include "platform/cairo/CairoFonts.h"
-#include "platform/cairo/CairoLabelPdf.h"
 #include "platform/cairo/CairoPdfWriter.h"
 #include "platform/cairo/CairoText.h"
-#include "platform/cairo/PdfDotPrinter.h"
-#include "platform/cups/CupsPrinterDevice.h"
+#include "platform/cairo/DotPdfSink.h"
+#include "platform/cairo/VectorPdfSink.h"
+#include "platform/cups/CupsPrintJob.h"
+#include "platform/cups/CupsPrinter.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/templates/LabelTemplateReader.h"
 
@@ -123,7 +126,7 @@ std::string QueueAskedFor(const CliOptions& options) {
 // (the print server out of reach, the queue's media, how the job came out, the spool
 // file), else the words every print uses; a queue asked for by name that is not there is
 // named.
-PrintFailureReport ReportTo(const CupsPrinterDevice& printer, const CliOptions& options) {
+PrintFailureReport ReportTo(const CupsPrinter& printer, const CliOptions& options) {
     return [&printer, queue = QueueAskedFor(options)](PrintFailure failure) {
         if (!printer.Problem().empty()) {
             Complain(printer.Problem());
@@ -138,8 +141,8 @@ PrintFailureReport ReportTo(const CupsPrinterDevice& printer, const CliOptions& 
 // The exit status of a print that did not print on `printer`, after its report: 2 when
 // the queue has no medium for it (nothing was sent), else 1. Says why cairo failed a step,
 // when it did.
-int PrintFailed(const CupsPrinterDevice& printer) {
-    if (printer.Found() == CupsPrinterDevice::Lookup::NoMedium) {
+int PrintFailed(const CupsPrinter& printer) {
+    if (printer.Found() == CupsPrinter::Lookup::NoMedium) {
         return kExitUsage;
     }
     if (const std::string why = FailureText(printer.Failure(), "the print job"); !why.empty()) {
@@ -149,7 +152,7 @@ int PrintFailed(const CupsPrinterDevice& printer) {
 }
 
 // Says, unless quiet, where the job printed.
-void TellPrinted(const CupsPrinterDevice& printer, const CliOptions& options) {
+void TellPrinted(const CupsPrinter& printer, const CliOptions& options) {
     if (!options.quiet) {
         Complain("printed " + printer.Printed());
     }
@@ -231,6 +234,30 @@ void NoteFineBars(const BarcodeFit& fit, const std::string& where, const CliOpti
              FormatMm(kSmallestScannableXdim) + " mm that common scanners are made to read");
 }
 
+// The plan's sheet `sheet` as a page of the product: what each of its labels holds
+// (LayLabel, its lines from `lines`), in the plan's unit.
+LabelPage SheetPage(const LabelProduct& product, const LabelBarcodes& barcodes,
+                    const LabelPlan& plan, std::size_t sheet, const LabelTexts& lines) {
+    LabelPage page{sheet, product.pageWidth, product.pageHeight, plan.fit.dpi, {}};
+    for (const PlacedLabel& label : plan.labels.Sheet(sheet)) {
+        LabelContent content = LayLabel(plan, barcodes, label, &lines);
+        if (!content.Empty()) {
+            page.labels.push_back(std::move(content));
+        }
+    }
+    return page;
+}
+
+// Hands each sheet of the plan to `sink`, then finishes it.
+template <class Sink>
+void WriteSheets(Sink& sink, const LabelProduct& product, const LabelBarcodes& barcodes,
+                 const LabelPlan& plan, const LabelTexts& lines) {
+    for (std::size_t sheet = 0; sheet < plan.labels.SheetCount(); ++sheet) {
+        sink.Page(SheetPage(product, barcodes, plan, sheet, lines));
+    }
+    sink.Finish();
+}
+
 // The labels' PDF file: exact in millimetres, or laid on the dots of a printer of
 // --dpi dots per inch as a print to it would be.
 int WriteLabelFile(const CliOptions& options, const LabelProduct& product,
@@ -241,16 +268,11 @@ int WriteLabelFile(const CliOptions& options, const LabelProduct& product,
     try {
         AtomicFile file(path == "-" ? "/dev/stdout" : path, SyncToDisk::Yes);
         if (options.labels->dpi) {
-            PdfDotPrinter pages(file, {product.pageWidth, product.pageHeight, 0, 0},
-                                *options.labels->dpi, title);
-            if (!PrintLabelPages(
-                    pages, barcodes, plan, [](PrintFailure) {}, &text, &lines)) {
-                const std::string why = FailureText(pages.Failure(), path);
-                Complain(why.empty() ? "cannot make " + path : why);
-                return kExitFailure;
-            }
+            DotPdfSink pages(file, title, &text);
+            WriteSheets(pages, product, barcodes, plan, lines);
         } else {
-            WriteLabelPdf(file, product, barcodes, plan, title, &lines);
+            VectorPdfSink pages(file, title);
+            WriteSheets(pages, product, barcodes, plan, lines);
         }
         file.Commit();
     } catch (...) {
@@ -270,7 +292,7 @@ int MakeLabels(const LabelList& list, const CliOptions& options, TextRasterizer&
     LabelProduct product;
     std::optional<LabelPlan> filePlan;
     std::optional<LabelPlan> printPlan;
-    std::optional<CupsPrinterDevice> printer;
+    std::optional<CupsPrinter> printer;
     try {
         product = ProductOf(labels);
         if (!options.output.empty()) {
@@ -281,23 +303,22 @@ int MakeLabels(const LabelList& list, const CliOptions& options, TextRasterizer&
             // before the printer is asked for.
             PlanLabels(product, barcodes, request);
             printer.emplace(options.printer,
-                            CupsPrinterDevice::Page{product.pageWidth, product.pageHeight});
-            if (!printer->QueryDefaultPrinter()) {
+                            CupsPrinter::PageSize{product.pageWidth, product.pageHeight});
+            if (!printer->Find()) {
                 ReportTo(*printer, options)(PrintFailure::NoPrinter);
                 return PrintFailed(*printer);
             }
             if (!printer->Note().empty() && !options.quiet) {
                 Complain("note: " + printer->Note());
             }
-            if (!PdfDotPrinter::PageFits({product.pageWidth, product.pageHeight, 0, 0},
-                                         printer->DotsPerInchX())) {
+            if (!DotPdfSink::PageFits(product.pageWidth, product.pageHeight, printer->Dpi())) {
                 throw LabelError("a page of " + product.Name() + " is too large to print at " +
-                                 std::to_string(printer->DotsPerInchX()) + " dpi");
+                                 std::to_string(printer->Dpi()) + " dpi");
             }
-            printPlan = PlanLabels(product, barcodes, request, printer->DotsPerInchX());
+            printPlan = PlanLabels(product, barcodes, request, printer->Dpi());
         }
         if (filePlan && labels.dpi &&
-            !PdfDotPrinter::PageFits({product.pageWidth, product.pageHeight, 0, 0}, *labels.dpi)) {
+            !DotPdfSink::PageFits(product.pageWidth, product.pageHeight, *labels.dpi)) {
             throw LabelError("a page of " + product.Name() + " is too large for --dpi " +
                              std::to_string(*labels.dpi));
         }
@@ -319,8 +340,11 @@ int MakeLabels(const LabelList& list, const CliOptions& options, TextRasterizer&
     }
     if (printPlan) {
         NoteFineBars(printPlan->fit, "on " + printer->QueueName() + ",", options);
-        if (!PrintLabelPages(*printer, barcodes, *printPlan, ReportTo(*printer, options), &text,
-                             &lines)) {
+        const auto page = [&](std::size_t sheet) {
+            return SheetPage(product, barcodes, *printPlan, sheet, lines);
+        };
+        if (!PrintPages(*printer, printPlan->labels.SheetCount(), page, &text,
+                        ReportTo(*printer, options))) {
             return PrintFailed(*printer);
         }
         TellPrinted(*printer, options);
@@ -345,10 +369,10 @@ template <class Service> int Guarded(Service&& service) {
 class RunPrinter {
 public:
     // The printer the options name; found, with its note said, or not found.
-    CupsPrinterDevice& Of(const CliOptions& options) {
+    CupsPrinter& Of(const CliOptions& options) {
         if (!m_printer) {
             m_printer.emplace(options.printer, std::nullopt);
-            if (m_printer->QueryDefaultPrinter() && !m_printer->Note().empty() && !options.quiet) {
+            if (m_printer->Find() && !m_printer->Note().empty() && !options.quiet) {
                 Complain("note: " + m_printer->Note());
             }
         }
@@ -356,21 +380,19 @@ public:
     }
 
 private:
-    std::optional<CupsPrinterDevice> m_printer;
+    std::optional<CupsPrinter> m_printer;
 };
 
 // Why the code's page would not print whole on `printer`, found: its barcode, as
-// PrintBarcodePages or PrintStandardPages lays it on the printer's dots, wider or higher
+// GlyphCodePage or StandardCodePage lays it on the printer's dots, wider or higher
 // than the printable area of a page, which would cut it off. Empty when it fits.
-std::string PageRefusal(const std::string& code, const CliOptions& options,
-                        CupsPrinterDevice& printer) {
-    const int dpi = printer.DotsPerInchX();
+std::string PageRefusal(const std::string& code, const CliOptions& options, CupsPrinter& printer) {
+    const int dpi = printer.Dpi();
     double width = 0;
     double height = 0;
     if (options.style == BarcodeStyle::Glyphs) {
         const CCode39Symbol symbol = SymbolsOf({code}, options.asterisk).front();
-        const PrintSize size =
-            WholeDotPrintSize(symbol.Length(), printer.DotsPerInchX(), printer.DotsPerInchY());
+        const PrintSize size = WholeDotPrintSize(symbol.Length(), dpi, dpi);
         width = size.width;
         height = size.height;
     } else {
@@ -398,8 +420,8 @@ int PrintCodePages(const std::vector<std::string>& codes, const CliOptions& opti
     if (HasText(options)) {
         CheckTextFont(); // before anything is printed
     }
-    CupsPrinterDevice& printer = run.Of(options);
-    if (printer.QueryDefaultPrinter()) {
+    CupsPrinter& printer = run.Of(options);
+    if (printer.Find()) {
         for (const std::string& code : codes) {
             if (const std::string refusal = PageRefusal(code, options, printer); !refusal.empty()) {
                 Complain(refusal);
@@ -407,13 +429,26 @@ int PrintCodePages(const std::vector<std::string>& codes, const CliOptions& opti
             }
         }
     }
-    const bool printed =
-        options.style == BarcodeStyle::Glyphs
-            ? PrintBarcodePages(SymbolsOf(codes, options.asterisk), printer,
-                                ReportTo(printer, options))
-            : PrintStandardPages(StandardSymbolsOf(codes, options.standard), options.look, printer,
-                                 &text, ReportTo(printer, options));
-    if (!printed) {
+    // Each code's page at the printable area's corner; none when a code has no characters.
+    std::vector<CCode39Symbol> glyphs;
+    std::vector<StandardSymbol> standard;
+    std::size_t pages = codes.size();
+    if (options.style == BarcodeStyle::Glyphs) {
+        glyphs = SymbolsOf(codes, options.asterisk);
+        if (std::ranges::any_of(glyphs, [](const auto& symbol) { return symbol.Length() == 0; })) {
+            pages = 0;
+        }
+    } else {
+        standard = StandardSymbolsOf(codes, options.standard);
+    }
+    const auto page = [&](std::size_t index) {
+        const double width = printer.PageWidthMm();
+        const double height = printer.PageHeightMm();
+        return glyphs.empty()
+                   ? StandardCodePage(standard[index], options.look, width, height, printer.Dpi())
+                   : GlyphCodePage(glyphs[index], width, height, printer.Dpi());
+    };
+    if (!PrintPages(printer, pages, page, &text, ReportTo(printer, options))) {
         return PrintFailed(printer);
     }
     TellPrinted(printer, options);
@@ -448,8 +483,8 @@ public:
 
     std::string PrintRefusal(const std::string& code, const CliOptions& options) override {
         try {
-            CupsPrinterDevice& printer = m_printer.Of(options);
-            return printer.QueryDefaultPrinter() ? PageRefusal(code, options, printer) : "";
+            CupsPrinter& printer = m_printer.Of(options);
+            return printer.Find() ? PageRefusal(code, options, printer) : "";
         } catch (const std::bad_alloc&) {
             return "Insufficient Memory!";
         } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
-// Pages in a printer's dots as PDF: rendered by pdftoppm at that resolution, every dot is
-// where the stretched images put it, on every page; failures of the file are told.
+// Pages laid in a printer's dots as PDF: rendered by poppler and by Ghostscript at that
+// resolution, every dot is where the labels put it, on every page; failures of the file
+// are told.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,9 +12,10 @@
 #include "barcode/CCode39Symbol.h"
 #include "barcode/ComposeMonoBits.h"
 #include "barcode/MonoBits.h"
-#include "output/commands/PrintBarcode.h"
 #include "output/files/FileError.h"
-#include "platform/cairo/PdfDotPrinter.h"
+#include "output/images/EncodeError.h"
+#include "output/images/VectorBarcode.h"
+#include "platform/cairo/DotPdfSink.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/support/DotImage.h"
 #include "tests/support/MemoryFile.h"
@@ -49,9 +51,8 @@ Dots Render(const TempFolder& folder, const std::string& pdf, int dpi, int page,
     return DotImage::ReadPnm(out + ".pbm");
 }
 
-// A symbol's rows, as the Print command hands them to a printer.
+// A symbol's rows, as the Print command composes them.
 struct Image {
-    MonoImageInfo info;
     MonoBits bits;
 };
 
@@ -61,20 +62,30 @@ void Compose(const char* code, Image& image) {
     symbol.SetText(code);
     ASSERT_TRUE(image.bits.Allocate(symbol.Length()));
     ComposeMonoBits(symbol, image.bits);
-    image.info = PrintImageInfo(symbol.Length());
 }
 
-// Where an image stretched to width x height dots at (x, y) puts its dark dots, worked out
-// dot by dot: each dot takes the image pixel under its centre.
-void Expect(Dots& dots, const Image& image, long x, long y, long width, long height) {
-    const long sourceWidth = image.info.width;
-    const long sourceHeight = image.info.height;
-    for (long row = 0; row < height; ++row) {
-        const long sourceRow = (2 * row + 1) * sourceHeight / (2 * height);
+// The symbol as a label at dot (x, y), each of its pixels scaleX x scaleY dots.
+LabelContent Label(const Image& image, long x, long y, int scaleX, int scaleY) {
+    LabelContent label;
+    for (const BarRect& bar : MergedBarRects(image.bits)) {
+        label.bars.push_back(
+            {x + bar.x * scaleX, y + bar.y * scaleY, bar.width * scaleX, bar.height * scaleY});
+    }
+    label.box = {static_cast<double>(x), static_cast<double>(y),
+                 static_cast<double>(image.bits.Width() * scaleX),
+                 static_cast<double>(image.bits.Height() * scaleY)};
+    return label;
+}
+
+// Where the symbol's pixels put their dots, worked out pixel by pixel from its rows.
+void Expect(Dots& dots, const Image& image, long x, long y, int scaleX, int scaleY) {
+    const long width = image.bits.Width();
+    const long height = image.bits.Height();
+    for (long row = 0; row < height * scaleY; ++row) {
         const std::uint8_t* pixels =
-            image.bits.Bits() + (sourceHeight - 1 - sourceRow) * image.bits.Stride();
-        for (long column = 0; column < width; ++column) {
-            const long source = (2 * column + 1) * sourceWidth / (2 * width);
+            image.bits.Bits() + (height - 1 - row / scaleY) * image.bits.Stride();
+        for (long column = 0; column < width * scaleX; ++column) {
+            const long source = column / scaleX;
             const bool bitSet = (pixels[source / 8] >> (7 - source % 8)) & 1;
             if (!bitSet && x + column >= 0 && x + column < dots.Width() && y + row >= 0 &&
                 y + row < dots.Height()) { // bit 0: black
@@ -95,7 +106,7 @@ long Differences(const Dots& printed, const Dots& expected) {
     return differ;
 }
 
-struct Stretch {
+struct Placed {
     const char* code;
     long x;
     long y;
@@ -108,7 +119,7 @@ struct DotCase {
     int dpi;
     double widthMm;
     double heightMm;
-    std::vector<Stretch> stretches;
+    std::vector<Placed> labels;
 };
 
 const DotCase kDotCases[] = {
@@ -118,7 +129,7 @@ const DotCase kDotCases[] = {
     {"UnequalScales", 300, 60, 30, {{"7", 17, 5, 3, 1}}},
     // 590.55 x 295.28 dots: the page's far edges, and Ghostscript's grid, fall inside dots.
     {"RollAt300", 300, 50, 25, {{"0815", 40, 100, 1, 1}, {"99", 455, 190, 1, 1}}},
-    // Images past the page's edges, and one drawn over another.
+    // Labels past the page's edges, and one drawn over another.
     {"PastTheEdges",
      203,
      50,
@@ -128,34 +139,31 @@ const DotCase kDotCases[] = {
 
 void PrintTo(const DotCase& c, std::ostream* out) { *out << c.name; }
 
-class PdfDotPrinterTest : public ::testing::TestWithParam<std::tuple<DotCase, Renderer>> {};
+class DotPdfSinkTest : public ::testing::TestWithParam<std::tuple<DotCase, Renderer>> {};
 
-TEST_P(PdfDotPrinterTest, EveryDotWhereTheImagesPutIt) {
+TEST_P(DotPdfSinkTest, EveryDotWhereTheLabelsPutIt) {
     const auto& [c, renderer] = GetParam();
     TempFolder folder;
     const std::string pdf = folder / "dots.pdf";
     AtomicFile file(pdf, SyncToDisk::No);
-    PdfDotPrinter printer(file, {c.widthMm, c.heightMm, 0, 0}, c.dpi, "dots");
-    ASSERT_GT(printer.StartDoc("job"), 0);
-    ASSERT_GT(printer.StartPage(), 0);
+    DotPdfSink sink(file, "dots", nullptr);
+    LabelPage page{0, c.widthMm, c.heightMm, c.dpi, {}};
     Dots expected(static_cast<int>(c.widthMm * c.dpi / 25.4 + 1),
                   static_cast<int>(c.heightMm * c.dpi / 25.4 + 1));
-    for (const Stretch& s : c.stretches) {
+    for (const Placed& s : c.labels) {
         Image image;
         Compose(s.code, image);
-        const long width = image.info.width * s.scaleX;
-        const long height = image.info.height * s.scaleY;
-        ASSERT_TRUE(printer.StretchImage(s.x, s.y, width, height, image.info, image.bits.Bits()));
-        Expect(expected, image, s.x, s.y, width, height);
+        page.labels.push_back(Label(image, s.x, s.y, s.scaleX, s.scaleY));
+        Expect(expected, image, s.x, s.y, s.scaleX, s.scaleY);
     }
-    ASSERT_TRUE(printer.EndPage());
-    ASSERT_TRUE(printer.EndDoc());
+    sink.Page(page);
+    sink.Finish();
     file.Commit();
     EXPECT_EQ(Differences(Render(folder, pdf, c.dpi, 1, renderer), expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pages, PdfDotPrinterTest,
+    Pages, DotPdfSinkTest,
     ::testing::Combine(::testing::ValuesIn(kDotCases),
                        ::testing::Values(Renderer::Poppler, Renderer::Ghostscript)),
     [](const auto& info) {
@@ -163,62 +171,64 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == Renderer::Poppler ? "ByPoppler" : "ByGhostscript");
     });
 
-// Each page has its own dots, and the device's origin moves every image by whole dots;
-// a stretch that does not scale by a whole number samples as the Print command's does.
-TEST(PdfDotPrinter, PagesOfTheirOwnAndAnOrigin) {
+// Each page has its own dots and its own size, and the sink's origin moves every label by
+// whole dots.
+TEST(DotPdfSink, PagesOfTheirOwnAndAnOrigin) {
     TempFolder folder;
     const std::string pdf = folder / "pages.pdf";
     AtomicFile file(pdf, SyncToDisk::No);
-    PdfDotPrinter printer(file, {80, 40, 12, 9}, 203);
-    ASSERT_GT(printer.StartDoc("two pages"), 0);
+    DotPdfSink sink(file, "two pages", nullptr, 12, 9);
     const char* codes[] = {"1", "987"};
+    const double heights[] = {40, 30};
     std::vector<Dots> expected;
-    for (const char* code : codes) {
-        ASSERT_GT(printer.StartPage(), 0);
+    for (int i = 0; i < 2; ++i) {
         Image image;
-        Compose(code, image);
-        // 2.5 dots a pixel across, 1.5 down.
-        const long width = image.info.width * 5 / 2;
-        const long height = image.info.height * 3 / 2;
-        ASSERT_TRUE(printer.StretchImage(4, 6, width, height, image.info, image.bits.Bits()));
-        Dots dots(static_cast<int>(80 * 203 / 25.4 + 1), static_cast<int>(40 * 203 / 25.4 + 1));
-        Expect(dots, image, 12 + 4, 9 + 6, width, height);
+        Compose(codes[i], image);
+        sink.Page({static_cast<std::size_t>(i), 80, heights[i], 203, {Label(image, 4, 6, 3, 2)}});
+        Dots dots(static_cast<int>(80 * 203 / 25.4 + 1),
+                  static_cast<int>(heights[i] * 203 / 25.4 + 1));
+        Expect(dots, image, 12 + 4, 9 + 6, 3, 2);
         expected.push_back(dots);
-        ASSERT_TRUE(printer.EndPage());
     }
-    ASSERT_TRUE(printer.EndDoc());
+    sink.Finish();
     file.Commit();
-    EXPECT_THAT(RunProcess({"pdfinfo", pdf}).out, ::testing::ContainsRegex("\nPages: +2\n"));
+    const std::string info = RunProcess({"pdfinfo", "-f", "1", "-l", "2", pdf}).out;
+    EXPECT_THAT(info, ::testing::ContainsRegex("\nPages: +2\n"));
+    // 40 mm is 113.39 points, 30 mm 85.04: the whole points nearest.
+    EXPECT_THAT(info, ::testing::ContainsRegex("Page +1 size: +226\\.772 x 113 pts"));
+    EXPECT_THAT(info, ::testing::ContainsRegex("Page +2 size: +226\\.772 x 85 pts"));
     for (int page = 0; page < 2; ++page) {
         EXPECT_EQ(Differences(Render(folder, pdf, 203, page + 1), expected[page]), 0)
             << "page " << page + 1;
     }
 }
 
-TEST(PdfDotPrinter, AFileThatFailsFailsTheStepAndSaysWhy) {
+TEST(DotPdfSink, AFileThatFailsIsThrown) {
     MemoryFile file;
     file.FailBlock(
         0, FileError(FileErrorCause::DiskFull, "/full/labels.pdf", "No space left on device"));
-    PdfDotPrinter printer(file, {50, 25, 0, 0}, 203);
-    if (printer.StartDoc("job") > 0) {
-        ASSERT_GT(printer.StartPage(), 0);
-        EXPECT_FALSE(printer.EndPage() && printer.EndDoc());
-    }
-    ASSERT_TRUE(printer.Failure());
+    DotPdfSink sink(file, "job", nullptr);
+    Image image;
+    Compose("42", image);
     try {
-        std::rethrow_exception(printer.Failure());
+        sink.Page({0, 50, 25, 203, {Label(image, 0, 0, 1, 1)}});
+        sink.Finish();
+        ADD_FAILURE() << "the file's failure was not thrown";
     } catch (const FileError& error) {
         EXPECT_EQ(error.Path(), "/full/labels.pdf");
     }
 }
 
-TEST(PdfDotPrinter, APageTooLargeForItsDotsStartsNoJob) {
+TEST(DotPdfSink, APageTooLargeForItsDotsIsRefusedWithNothingWritten) {
     MemoryFile file;
+    DotPdfSink sink(file, "job", nullptr);
     // 5 x 5 m at 4800 dpi: 3.6e10 dots.
-    PdfDotPrinter printer(file, {5000, 5000, 0, 0}, 4800);
-    EXPECT_FALSE(PdfDotPrinter::PageFits({5000, 5000, 0, 0}, 4800));
-    EXPECT_TRUE(PdfDotPrinter::PageFits({210, 297, 0, 0}, 1200));
-    EXPECT_LT(printer.StartDoc("job"), 0);
+    EXPECT_FALSE(DotPdfSink::PageFits(5000, 5000, 4800));
+    EXPECT_TRUE(DotPdfSink::PageFits(210, 297, 1200));
+    EXPECT_THROW(sink.Page({0, 5000, 5000, 4800, {}}), EncodeError);
+    // Nor is a page laid in millimetres drawn as dots.
+    EXPECT_THROW(sink.Page({0, 50, 25, 0, {}}), EncodeError);
+    EXPECT_THROW(sink.Finish(), EncodeError);
     EXPECT_TRUE(file.Bytes().empty());
 }
 

@@ -1,0 +1,260 @@
+#include "DotPdfSink.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "CairoPdfDocument.h"
+#include "output/images/BarcodeImage.h"
+#include "output/images/EncodeError.h"
+#include "output/images/PixelRuns.h"
+#include "output/images/RasterDrawing.h"
+#include "output/images/Units.h"
+
+namespace {
+
+constexpr long kBorderDots = 1;
+constexpr double kImageOffset = 1.0 / 64;
+// A stretched row spans its rows less nearly half a dot at each end: a renderer that
+// darkens every dot it touches darkens its rows also when its grid is up to half a dot
+// off the page's, and one that takes each dot's pixel under its centre, on the page's
+// grid, still finds it in the first and the last row.
+constexpr double kStretchInset = 0.5 - kImageOffset;
+// Rows that repeat at least this often are one stretched row: fewer are not worth an image
+// of their own.
+constexpr long kStretchedRows = 4;
+// The most stencils kept for reuse; past it they are let go (a PDF then holds a stencil
+// that recurs again), so that the run's memory stays flat.
+constexpr std::size_t kKeptStencils = 2048;
+
+// Sets the dots [from, to) of a row of an image in cairo's 1-bit layout: pixels packed
+// into 32-bit words in the machine's byte order, the first pixel in the word's lowest bit
+// on a little-endian machine, its highest on a big-endian one.
+void FillDots(std::uint8_t* row, long from, long to) {
+    const auto mask = [](long first, long end) -> std::uint32_t {
+        const std::uint32_t ones = end - first == 32 ? ~0u : (1u << (end - first)) - 1;
+        return std::endian::native == std::endian::little ? ones << first : ones << (32 - end);
+    };
+    while (from < to) {
+        const long word = from / 32;
+        const long end = std::min(to, (word + 1) * 32);
+        std::uint32_t value = 0;
+        std::memcpy(&value, row + word * 4, 4);
+        value |= mask(from % 32, end - word * 32);
+        std::memcpy(row + word * 4, &value, 4);
+        from = end;
+    }
+}
+
+int StrideOf(long width) {
+    return cairo_format_stride_for_width(CAIRO_FORMAT_A1, static_cast<int>(width));
+}
+
+} // namespace
+
+DotStencils::~DotStencils() {
+    for (auto& [key, surface] : m_stencils) {
+        cairo_surface_destroy(surface);
+    }
+}
+
+cairo_surface_t* DotStencils::Stencil(std::vector<std::uint8_t>&& dots, long widthDots, long rows) {
+    for (const long value : {widthDots, rows}) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+        dots.insert(dots.end(), bytes, bytes + sizeof value);
+    }
+    if (const auto found = m_stencils.find(dots); found != m_stencils.end()) {
+        return found->second;
+    }
+    if (m_stencils.size() >= kKeptStencils) {
+        for (auto& [key, surface] : m_stencils) {
+            cairo_surface_destroy(surface);
+        }
+        m_stencils.clear();
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_A1, static_cast<int>(widthDots), static_cast<int>(rows));
+    if (const cairo_status_t status = cairo_surface_status(surface)) {
+        cairo_surface_destroy(surface);
+        ThrowCairoFailure(status);
+    }
+    cairo_surface_flush(surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    std::memcpy(cairo_image_surface_get_data(surface), dots.data(),
+                stride * static_cast<std::size_t>(rows));
+    cairo_surface_mark_dirty(surface);
+    try {
+        m_stencils.emplace(std::move(dots), surface);
+    } catch (...) {
+        cairo_surface_destroy(surface);
+        throw;
+    }
+    return surface;
+}
+
+void DotStencils::Paint(cairo_t* cairo, const BarcodeImage& image, long left, long top, long width,
+                        long height) {
+    const long firstColumn = std::max(0L, left);
+    const long endColumn = std::min(width, left + static_cast<long>(image.Width()));
+    const long firstRow = std::max(0L, top);
+    const long endRow = std::min(height, top + static_cast<long>(image.Height()));
+    if (firstColumn >= endColumn || firstRow >= endRow) {
+        return; // nothing of it on the page
+    }
+    const long imageLeft = firstColumn - kBorderDots;
+    const long imageWidth = endColumn - firstColumn + 2 * kBorderDots;
+    const auto stride = static_cast<std::size_t>(StrideOf(imageWidth));
+    const auto rowOf = [&](long pageRow) {
+        return image.Row(image.Height() - 1 - static_cast<std::int32_t>(pageRow - top));
+    };
+    const auto sourceBytes = static_cast<std::size_t>(image.Stride());
+    // The dots of a source row in cairo's layout; false when it has none.
+    const auto dotsOf = [&](long pageRow, std::uint8_t* dots) {
+        bool inked = false;
+        ForEachDarkRun(rowOf(pageRow), image.Width(), [&](int begin, int end) {
+            const long from = std::max(firstColumn, left + begin);
+            const long to = std::min(endColumn, left + end);
+            if (from < to) {
+                FillDots(dots, from - imageLeft, to - imageLeft);
+                inked = true;
+            }
+        });
+        return inked;
+    };
+    const auto paint = [&](cairo_surface_t* stencil, double y, double scaleY) {
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(stencil);
+        cairo_pattern_set_filter(pattern, m_filter);
+        cairo_matrix_t at;
+        cairo_matrix_init_scale(&at, 1, 1 / scaleY);
+        cairo_matrix_translate(&at, -(imageLeft + kImageOffset), -y);
+        cairo_pattern_set_matrix(pattern, &at);
+        cairo_mask(cairo, pattern);
+        cairo_pattern_destroy(pattern);
+        if (const cairo_status_t status = cairo_status(cairo)) {
+            ThrowCairoFailure(status);
+        }
+    };
+
+    // Rows not stretched are gathered into one image, with a light row above and below.
+    long blockFirst = -1;
+    std::vector<std::uint8_t> block;
+    bool blockInked = false;
+    const auto endBlock = [&](long end) {
+        if (blockFirst < 0) {
+            return;
+        }
+        if (blockInked) {
+            block.resize(block.size() + stride, 0); // the light row below
+            const long rows = end - blockFirst + 2 * kBorderDots;
+            paint(Stencil(std::move(block), imageWidth, rows),
+                  static_cast<double>(blockFirst - kBorderDots) + kImageOffset, 1);
+        }
+        block.clear();
+        blockFirst = -1;
+        blockInked = false;
+    };
+    for (long row = firstRow; row < endRow;) {
+        long end = row + 1;
+        while (end < endRow && std::memcmp(rowOf(end), rowOf(row), sourceBytes) == 0) {
+            ++end;
+        }
+        if (end - row >= kStretchedRows) {
+            endBlock(row);
+            std::vector<std::uint8_t> dots(stride, 0);
+            if (dotsOf(row, dots.data())) {
+                paint(Stencil(std::move(dots), imageWidth, 1),
+                      static_cast<double>(row) + kStretchInset,
+                      static_cast<double>(end - row) - 2 * kStretchInset);
+            }
+        } else {
+            if (blockFirst < 0) {
+                blockFirst = row;
+                block.assign(stride, 0); // the light row above
+            }
+            for (long each = row; each < end; ++each) {
+                block.resize(block.size() + stride, 0);
+                blockInked = dotsOf(each, block.data() + block.size() - stride) || blockInked;
+            }
+        }
+        row = end;
+    }
+    endBlock(endRow);
+}
+
+long DotPdfSink::DotsOf(double mm, int dpi) {
+    return static_cast<long>(std::ceil(MmToDots(mm, dpi) - 1e-9));
+}
+
+void PaintDotLabels(cairo_t* cairo, const LabelPage& page, DotStencils& stencils,
+                    TextRasterizer* text, long originX, long originY) {
+    const long width = DotPdfSink::DotsOf(page.widthMm, page.dpi);
+    const long height = DotPdfSink::DotsOf(page.heightMm, page.dpi);
+    for (const LabelContent& label : page.labels) {
+        const auto x = static_cast<std::int32_t>(std::lround(label.box.x));
+        const auto y = static_cast<std::int32_t>(std::lround(label.box.y));
+        std::optional<BarcodeImage> image;
+        try {
+            image.emplace(static_cast<std::int32_t>(std::lround(label.box.width)),
+                          static_cast<std::int32_t>(std::lround(label.box.height)));
+        } catch (const std::invalid_argument&) {
+            throw std::bad_alloc(); // more dots than an image may have
+        }
+        RasterizeDrawing(label, x, y, *image, text);
+        stencils.Paint(cairo, *image, originX + x, originY + y, width, height);
+    }
+}
+
+bool DotPdfSink::PageFits(double widthMm, double heightMm, int dpi) {
+    return dpi > 0 &&
+           static_cast<double>(DotsOf(widthMm, dpi)) * static_cast<double>(DotsOf(heightMm, dpi)) <=
+               kMaxPageDots;
+}
+
+double DotPdfSink::PageHeightPoints(double mm) {
+    return std::max(1.0, std::round(mm * kPointsPerMm));
+}
+
+DotPdfSink::DotPdfSink(OutputFile& file, std::string title, TextRasterizer* text, long originX,
+                       long originY)
+    : m_file(file), m_title(std::move(title)), m_text(text), m_originX(originX),
+      m_originY(originY) {}
+
+DotPdfSink::~DotPdfSink() = default;
+
+void DotPdfSink::Page(const LabelPage& page) {
+    if (page.dpi <= 0 || !PageFits(page.widthMm, page.heightMm, page.dpi)) {
+        throw EncodeError("a page of " + FormatMm(page.widthMm, 1) + " x " +
+                          FormatMm(page.heightMm, 1) + " mm has too many dots to draw");
+    }
+    const double widthPt = page.widthMm * kPointsPerMm;
+    const double heightPt = PageHeightPoints(page.heightMm);
+    if (!m_document) {
+        m_document = std::make_unique<CairoPdfDocument>(m_file, widthPt, heightPt, m_title);
+    } else {
+        m_document->SetPageSize(widthPt, heightPt);
+    }
+    cairo_t* cairo = m_document->Page();
+    cairo_save(cairo);
+    cairo_scale(cairo, kPointsPerInch / page.dpi, kPointsPerInch / page.dpi);
+    cairo_set_source_rgb(cairo, 0, 0, 0);
+    try {
+        PaintDotLabels(cairo, page, m_stencils, m_text, m_originX, m_originY);
+    } catch (const EncodeError&) {
+        m_document->ThrowIfFailed(); // the file's failure, where it was the cause
+        throw;
+    }
+    cairo_restore(cairo);
+    m_document->EndPage();
+}
+
+void DotPdfSink::Finish() {
+    if (!m_document) {
+        throw EncodeError("there are no pages to write");
+    }
+    m_document->Finish();
+    m_document.reset();
+}
