@@ -27,9 +27,9 @@ constexpr double kStretchInset = 0.5 - kImageOffset;
 // Rows that repeat at least this often are one stretched row: fewer are not worth an image
 // of their own.
 constexpr long kStretchedRows = 4;
-// The most stencils kept for reuse; past it they are let go (a PDF then holds a stencil
-// that recurs again), so that the run's memory stays flat.
-constexpr std::size_t kKeptStencils = 2048;
+// The most stencils kept for reuse; past it they are let go (a PDF then holds again a
+// stencil that recurs later), so that the run's memory stays flat.
+constexpr std::size_t kKeptStencils = 256;
 
 // Sets the dots [from, to) of a row of an image in cairo's 1-bit layout: pixels packed
 // into 32-bit words in the machine's byte order, the first pixel in the word's lowest bit
@@ -56,26 +56,10 @@ int StrideOf(long width) {
 
 } // namespace
 
-DotStencils::~DotStencils() {
-    for (auto& [key, surface] : m_stencils) {
-        cairo_surface_destroy(surface);
-    }
-}
+namespace {
 
-cairo_surface_t* DotStencils::Stencil(std::vector<std::uint8_t>&& dots, long widthDots, long rows) {
-    for (const long value : {widthDots, rows}) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-        dots.insert(dots.end(), bytes, bytes + sizeof value);
-    }
-    if (const auto found = m_stencils.find(dots); found != m_stencils.end()) {
-        return found->second;
-    }
-    if (m_stencils.size() >= kKeptStencils) {
-        for (auto& [key, surface] : m_stencils) {
-            cairo_surface_destroy(surface);
-        }
-        m_stencils.clear();
-    }
+// A 1-bit image surface of `rows` rows of `widthDots` dots holding `dots`, in cairo's layout.
+cairo_surface_t* NewStencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows) {
     cairo_surface_t* surface = cairo_image_surface_create(
         CAIRO_FORMAT_A1, static_cast<int>(widthDots), static_cast<int>(rows));
     if (const cairo_status_t status = cairo_surface_status(surface)) {
@@ -87,13 +71,47 @@ cairo_surface_t* DotStencils::Stencil(std::vector<std::uint8_t>&& dots, long wid
     std::memcpy(cairo_image_surface_get_data(surface), dots.data(),
                 stride * static_cast<std::size_t>(rows));
     cairo_surface_mark_dirty(surface);
-    try {
-        m_stencils.emplace(std::move(dots), surface);
-    } catch (...) {
-        cairo_surface_destroy(surface);
-        throw;
-    }
     return surface;
+}
+
+} // namespace
+
+DotStencils::~DotStencils() { LetGo(); }
+
+void DotStencils::LetGo() {
+    for (auto& [key, stencil] : m_stencils) {
+        for (cairo_surface_t* copy : stencil.copies) {
+            cairo_surface_destroy(copy);
+        }
+    }
+    m_stencils.clear();
+}
+
+void DotStencils::StartPage() {
+    for (auto& [key, stencil] : m_stencils) {
+        stencil.drawn = 0;
+    }
+}
+
+cairo_surface_t* DotStencils::Stencil(const std::vector<std::uint8_t>& dots, long widthDots,
+                                      long rows) {
+    std::string key(reinterpret_cast<const char*>(dots.data()), dots.size());
+    for (const long value : {widthDots, rows}) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    auto found = m_stencils.find(key);
+    if (found == m_stencils.end()) {
+        if (m_stencils.size() >= kKeptStencils) {
+            LetGo();
+        }
+        found = m_stencils.emplace(std::move(key), Copies{}).first;
+    }
+    Copies& stencil = found->second;
+    if (stencil.drawn == stencil.copies.size()) {
+        stencil.copies.reserve(stencil.copies.size() + 1);
+        stencil.copies.push_back(NewStencil(dots, widthDots, rows));
+    }
+    return stencil.copies[stencil.drawn++];
 }
 
 void DotStencils::Paint(cairo_t* cairo, const BarcodeImage& image, long left, long top, long width,
@@ -105,32 +123,53 @@ void DotStencils::Paint(cairo_t* cairo, const BarcodeImage& image, long left, lo
     if (firstColumn >= endColumn || firstRow >= endRow) {
         return; // nothing of it on the page
     }
-    const long imageLeft = firstColumn - kBorderDots;
-    const long imageWidth = endColumn - firstColumn + 2 * kBorderDots;
-    const auto stride = static_cast<std::size_t>(StrideOf(imageWidth));
     const auto rowOf = [&](long pageRow) {
         return image.Row(image.Height() - 1 - static_cast<std::int32_t>(pageRow - top));
     };
     const auto sourceBytes = static_cast<std::size_t>(image.Stride());
-    // The dots of a source row in cairo's layout; false when it has none.
-    const auto dotsOf = [&](long pageRow, std::uint8_t* dots) {
+
+    // Paints the dots of the page's columns [from, to) in the rows [first, end), a stencil
+    // of one row stretched over them when `stretched`, else of all of them.
+    const auto paintPiece = [&](long first, long end, bool stretched, long from, long to) {
+        from = std::max(from, firstColumn);
+        to = std::min(to, endColumn);
+        if (from >= to) {
+            return;
+        }
+        const long imageLeft = from - kBorderDots;
+        const long imageWidth = to - from + 2 * kBorderDots;
+        const long rows = stretched ? 1 : end - first + 2 * kBorderDots;
+        const auto stride = static_cast<std::size_t>(StrideOf(imageWidth));
+        std::vector<std::uint8_t> dots(stride * static_cast<std::size_t>(rows), 0);
         bool inked = false;
-        ForEachDarkRun(rowOf(pageRow), image.Width(), [&](int begin, int end) {
-            const long from = std::max(firstColumn, left + begin);
-            const long to = std::min(endColumn, left + end);
-            if (from < to) {
-                FillDots(dots, from - imageLeft, to - imageLeft);
-                inked = true;
-            }
-        });
-        return inked;
-    };
-    const auto paint = [&](cairo_surface_t* stencil, double y, double scaleY) {
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(stencil);
+        for (long row = first; row < (stretched ? first + 1 : end); ++row) {
+            std::uint8_t* line =
+                dots.data() + stride * static_cast<std::size_t>(stretched ? 0 : row - first + 1);
+            // Only the bytes of the piece's columns are read.
+            const long firstByte = (from - left) / 8;
+            const auto columns = static_cast<int>(to - left - firstByte * 8);
+            ForEachDarkRun(rowOf(row) + firstByte, columns, [&](int begin, int stop) {
+                const long runFrom = std::max(from, left + firstByte * 8 + begin);
+                const long runTo = std::min(to, left + firstByte * 8 + stop);
+                if (runFrom < runTo) {
+                    FillDots(line, runFrom - imageLeft, runTo - imageLeft);
+                    inked = true;
+                }
+            });
+        }
+        if (!inked) {
+            return;
+        }
+        cairo_pattern_t* pattern =
+            cairo_pattern_create_for_surface(Stencil(dots, imageWidth, rows));
         cairo_pattern_set_filter(pattern, m_filter);
+        const double y = stretched ? static_cast<double>(first) + kStretchInset
+                                   : static_cast<double>(first - kBorderDots) + kImageOffset;
+        const double scaleY =
+            stretched ? static_cast<double>(end - first) - 2 * kStretchInset : 1.0;
         cairo_matrix_t at;
         cairo_matrix_init_scale(&at, 1, 1 / scaleY);
-        cairo_matrix_translate(&at, -(imageLeft + kImageOffset), -y);
+        cairo_matrix_translate(&at, -(static_cast<double>(imageLeft) + kImageOffset), -y);
         cairo_pattern_set_matrix(pattern, &at);
         cairo_mask(cairo, pattern);
         cairo_pattern_destroy(pattern);
@@ -138,61 +177,49 @@ void DotStencils::Paint(cairo_t* cairo, const BarcodeImage& image, long left, lo
             ThrowCairoFailure(status);
         }
     };
-
-    // Rows not stretched are gathered into one image, with a light row above and below.
-    long blockFirst = -1;
-    std::vector<std::uint8_t> block;
-    bool blockInked = false;
-    const auto endBlock = [&](long end) {
-        if (blockFirst < 0) {
-            return;
+    // Rows not stretched in pieces between the columns that are light in all of them: a
+    // glyph of a line of text recurs alike.
+    std::vector<std::uint8_t> lightInAll;
+    const auto paintBlock = [&](long first, long end) {
+        lightInAll.assign(sourceBytes, 0xff);
+        for (long row = first; row < end; ++row) {
+            const std::uint8_t* pixels = rowOf(row);
+            for (std::size_t byte = 0; byte < sourceBytes; ++byte) {
+                lightInAll[byte] &= pixels[byte];
+            }
         }
-        if (blockInked) {
-            block.resize(block.size() + stride, 0); // the light row below
-            const long rows = end - blockFirst + 2 * kBorderDots;
-            paint(Stencil(std::move(block), imageWidth, rows),
-                  static_cast<double>(blockFirst - kBorderDots) + kImageOffset, 1);
-        }
-        block.clear();
-        blockFirst = -1;
-        blockInked = false;
+        ForEachDarkRun(lightInAll.data(), image.Width(), [&](int begin, int stop) {
+            paintPiece(first, end, false, left + begin, left + stop);
+        });
     };
+
+    long blockFirst = -1; // the first row of the rows gathered, not stretched
     for (long row = firstRow; row < endRow;) {
         long end = row + 1;
         while (end < endRow && std::memcmp(rowOf(end), rowOf(row), sourceBytes) == 0) {
             ++end;
         }
         if (end - row >= kStretchedRows) {
-            endBlock(row);
-            std::vector<std::uint8_t> dots(stride, 0);
-            if (dotsOf(row, dots.data())) {
-                paint(Stencil(std::move(dots), imageWidth, 1),
-                      static_cast<double>(row) + kStretchInset,
-                      static_cast<double>(end - row) - 2 * kStretchInset);
+            if (blockFirst >= 0) {
+                paintBlock(blockFirst, row);
+                blockFirst = -1;
             }
-        } else {
-            if (blockFirst < 0) {
-                blockFirst = row;
-                block.assign(stride, 0); // the light row above
-            }
-            for (long each = row; each < end; ++each) {
-                block.resize(block.size() + stride, 0);
-                blockInked = dotsOf(each, block.data() + block.size() - stride) || blockInked;
-            }
+            paintPiece(row, end, true, left, left + image.Width());
+        } else if (blockFirst < 0) {
+            blockFirst = row;
         }
         row = end;
     }
-    endBlock(endRow);
-}
-
-long DotPdfSink::DotsOf(double mm, int dpi) {
-    return static_cast<long>(std::ceil(MmToDots(mm, dpi) - 1e-9));
+    if (blockFirst >= 0) {
+        paintBlock(blockFirst, endRow);
+    }
 }
 
 void PaintDotLabels(cairo_t* cairo, const LabelPage& page, DotStencils& stencils,
                     TextRasterizer* text, long originX, long originY) {
     const long width = DotPdfSink::DotsOf(page.widthMm, page.dpi);
     const long height = DotPdfSink::DotsOf(page.heightMm, page.dpi);
+    stencils.StartPage();
     for (const LabelContent& label : page.labels) {
         const auto x = static_cast<std::int32_t>(std::lround(label.box.x));
         const auto y = static_cast<std::int32_t>(std::lround(label.box.y));
@@ -206,6 +233,10 @@ void PaintDotLabels(cairo_t* cairo, const LabelPage& page, DotStencils& stencils
         RasterizeDrawing(label, x, y, *image, text);
         stencils.Paint(cairo, *image, originX + x, originY + y, width, height);
     }
+}
+
+long DotPdfSink::DotsOf(double mm, int dpi) {
+    return static_cast<long>(std::ceil(MmToDots(mm, dpi) - 1e-9));
 }
 
 bool DotPdfSink::PageFits(double widthMm, double heightMm, int dpi) {

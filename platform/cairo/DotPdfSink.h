@@ -3,9 +3,9 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "output/labels/LabelPage.h"
@@ -26,8 +26,10 @@ class TextRasterizer;
 // Either way every dot inside takes its own pixel, what the edges gain or lose is border,
 // and a stretched row darkens exactly its rows.
 //
-// An image painted again with the same dots is the same cairo surface, which a PDF holds
-// once: a run of labels holds the rows that recur (a code's bars, a line of text) once.
+// Rows that are not stretched (lines of text) are painted in the pieces between the
+// columns that are light in all of them, nearly always a glyph each. A piece painted again
+// with the same dots is the same cairo surface, which a PDF holds once: a run of labels
+// holds each glyph once, and a code's bars once however often it recurs.
 class DotStencils {
 public:
     // The stencils are sampled with `filter`: CAIRO_FILTER_NEAREST where a unit is a dot
@@ -43,13 +45,25 @@ public:
     void Paint(cairo_t* cairo, const BarcodeImage& image, long left, long top, long width,
                long height);
 
+    // A new page starts: every stencil's first copy comes next.
+    void StartPage();
+
 private:
     // The surface of a stencil of `rows` rows of `widthDots` dots in cairo's 1-bit layout,
-    // made once for the same dots.
-    cairo_surface_t* Stencil(std::vector<std::uint8_t>&& dots, long widthDots, long rows);
+    // made once for the same dots: its n-th copy for its n-th use on a page, since cairo
+    // names a surface in a page's resources once for each time the page paints it, and a
+    // dictionary that holds a name twice is not valid PDF.
+    cairo_surface_t* Stencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
+    // Lets every stencil go.
+    void LetGo();
+
+    struct Copies {
+        std::vector<cairo_surface_t*> copies;
+        std::size_t drawn = 0; // copies used on the page so far
+    };
 
     cairo_filter_t m_filter;
-    std::map<std::vector<std::uint8_t>, cairo_surface_t*> m_stencils; // key: dots, width, rows
+    std::unordered_map<std::string, Copies> m_stencils; // key: dots, width, rows
 };
 
 // Draws the labels of a page laid in dots onto `cairo` (in dots): each one's bars and text

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,51 @@ TEST(DotPdfSink, PagesOfTheirOwnAndAnOrigin) {
         EXPECT_EQ(Differences(Render(folder, pdf, 203, page + 1), expected[page]), 0)
             << "page " << page + 1;
     }
+}
+
+// The images of the dots a page repeats are in the document once: a second page like the
+// first adds none, and a page that shows a code twice holds it twice (a page's resources
+// name each image once), every dot still where its label puts it.
+TEST(DotPdfSink, WhatRecursIsWrittenOnce) {
+    const auto imagesOf = [](const std::string& pdf) {
+        const ProcessResult listed = RunProcess({"pdfimages", "-list", pdf});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        std::set<std::string> objects; // "object generation" of each image drawn
+        std::istringstream lines(listed.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+            if (words.size() >= 12 && words[2] == "stencil") {
+                objects.insert(words[10] + " " + words[11]);
+            }
+        }
+        return objects.size();
+    };
+    Image image;
+    Compose("42", image);
+    const LabelPage page{0, 50, 50, 203, {Label(image, 10, 10, 1, 1), Label(image, 10, 200, 1, 1)}};
+    TempFolder folder;
+    std::vector<std::size_t> images;
+    for (const int pages : {1, 2}) {
+        const std::string pdf = folder / ("pages-" + std::to_string(pages) + ".pdf");
+        AtomicFile file(pdf, SyncToDisk::No);
+        DotPdfSink sink(file, "recurring", nullptr);
+        for (int i = 0; i < pages; ++i) {
+            sink.Page(page);
+        }
+        sink.Finish();
+        file.Commit();
+        images.push_back(imagesOf(pdf));
+        EXPECT_EQ(RunProcess({"qpdf", "--check", pdf}).exitCode, 0);
+        Dots expected(static_cast<int>(50 * 203 / 25.4 + 1), static_cast<int>(50 * 203 / 25.4 + 1));
+        Expect(expected, image, 10, 10, 1, 1);
+        Expect(expected, image, 10, 200, 1, 1);
+        EXPECT_EQ(Differences(Render(folder, pdf, 203, pages), expected), 0);
+    }
+    // Each piece of the label twice on the page, once for each label; none again.
+    EXPECT_GT(images[0], 0u);
+    EXPECT_EQ(images[0] % 2, 0u);
+    EXPECT_EQ(images[1], images[0]);
 }
 
 TEST(DotPdfSink, AFileThatFailsIsThrown) {
