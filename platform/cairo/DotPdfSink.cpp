@@ -29,7 +29,8 @@ constexpr double kStretchInset = 0.5 - kImageOffset;
 constexpr long kStretchedRows = 4;
 // The most stencils kept for reuse; past it they are let go (a PDF then holds again a
 // stencil that recurs later), so that the run's memory stays flat.
-constexpr std::size_t kKeptStencils = 256;
+constexpr std::size_t kKeptRows = 64;
+constexpr std::size_t kKeptPieces = 1024;
 
 // Sets the dots [from, to) of a row of an image in cairo's 1-bit layout: pixels packed
 // into 32-bit words in the machine's byte order, the first pixel in the word's lowest bit
@@ -76,20 +77,25 @@ cairo_surface_t* NewStencil(const std::vector<std::uint8_t>& dots, long widthDot
 
 } // namespace
 
-DotStencils::~DotStencils() { LetGo(); }
+DotStencils::~DotStencils() {
+    LetGo(m_rows);
+    LetGo(m_pieces);
+}
 
-void DotStencils::LetGo() {
-    for (auto& [key, stencil] : m_stencils) {
+void DotStencils::LetGo(Kept& kept) {
+    for (auto& [key, stencil] : kept) {
         for (cairo_surface_t* copy : stencil.copies) {
             cairo_surface_destroy(copy);
         }
     }
-    m_stencils.clear();
+    kept.clear();
 }
 
 void DotStencils::StartPage() {
-    for (auto& [key, stencil] : m_stencils) {
-        stencil.drawn = 0;
+    for (Kept* kept : {&m_rows, &m_pieces}) {
+        for (auto& [key, stencil] : *kept) {
+            stencil.drawn = 0;
+        }
     }
 }
 
@@ -99,12 +105,15 @@ cairo_surface_t* DotStencils::Stencil(const std::vector<std::uint8_t>& dots, lon
     for (const long value : {widthDots, rows}) {
         key.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
-    auto found = m_stencils.find(key);
-    if (found == m_stencils.end()) {
-        if (m_stencils.size() >= kKeptStencils) {
-            LetGo();
+    // A code's row of bars seldom recurs, a glyph nearly always: the rows do not push the
+    // glyphs out.
+    Kept& kept = rows == 1 ? m_rows : m_pieces;
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= (rows == 1 ? kKeptRows : kKeptPieces)) {
+            LetGo(kept);
         }
-        found = m_stencils.emplace(std::move(key), Copies{}).first;
+        found = kept.emplace(std::move(key), Copies{}).first;
     }
     Copies& stencil = found->second;
     if (stencil.drawn == stencil.copies.size()) {

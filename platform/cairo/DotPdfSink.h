@@ -54,16 +54,18 @@ private:
     // names a surface in a page's resources once for each time the page paints it, and a
     // dictionary that holds a name twice is not valid PDF.
     cairo_surface_t* Stencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
-    // Lets every stencil go.
-    void LetGo();
-
     struct Copies {
         std::vector<cairo_surface_t*> copies;
         std::size_t drawn = 0; // copies used on the page so far
     };
+    using Kept = std::unordered_map<std::string, Copies>; // key: dots, width, rows
+
+    // Lets every stencil of `kept` go.
+    static void LetGo(Kept& kept);
 
     cairo_filter_t m_filter;
-    std::unordered_map<std::string, Copies> m_stencils; // key: dots, width, rows
+    Kept m_rows;   // stretched rows: a code's bars
+    Kept m_pieces; // pieces of the other rows: glyphs
 };
 
 // Draws the labels of a page laid in dots onto `cairo` (in dots): each one's bars and text
