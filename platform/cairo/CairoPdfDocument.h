@@ -39,12 +39,10 @@ public:
     // Writes the rest of the document. Throws what the file threw, or EncodeError.
     void Finish();
 
-    // Throws what the file threw, else EncodeError when cairo has failed.
-    void ThrowIfFailed();
-
 private:
     static cairo_status_t WriteToFile(void* document, const unsigned char* data,
                                       unsigned int length);
+    void ThrowIfFailed();
 
     OutputFile& m_file;
     cairo_surface_t* m_surface = nullptr;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CairoPdfDocument.h"
+#include "StencilPdf.h"
 #include "output/images/BarcodeImage.h"
 #include "output/images/EncodeError.h"
 #include "output/images/PixelRuns.h"
@@ -99,6 +100,34 @@ void DotStencils::StartPage() {
     }
 }
 
+std::size_t DotStencils::PdfStencil(const std::vector<std::uint8_t>& dots, long widthDots,
+                                    long rows) {
+    std::string key(reinterpret_cast<const char*>(dots.data()), dots.size());
+    for (const long value : {widthDots, rows}) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    Kept& kept = rows == 1 ? m_rows : m_pieces;
+    if (const auto found = kept.find(key); found != kept.end()) {
+        return found->second.pdfStencil;
+    }
+    if (kept.size() >= (rows == 1 ? kKeptRows : kKeptPieces)) {
+        LetGo(kept);
+    }
+    // The PDF's rows: the leftmost pixel in a byte's top bit, a byte's worth at a time.
+    const auto stride = static_cast<std::size_t>(StrideOf(widthDots));
+    std::vector<std::uint8_t> rowsOfBits(dots.begin(), dots.end());
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::uint8_t& byte : rowsOfBits) {
+            byte = static_cast<std::uint8_t>(
+                ((byte * 0x0802LU & 0x22110LU) | (byte * 0x8020LU & 0x88440LU)) * 0x10101LU >> 16);
+        }
+    }
+    Copies entry;
+    entry.pdfStencil = m_pdf->Stencil(rowsOfBits.data(), widthDots, rows, stride);
+    kept.emplace(std::move(key), entry);
+    return entry.pdfStencil;
+}
+
 cairo_surface_t* DotStencils::Stencil(const std::vector<std::uint8_t>& dots, long widthDots,
                                       long rows) {
     std::string key(reinterpret_cast<const char*>(dots.data()), dots.size());
@@ -169,13 +198,20 @@ void DotStencils::Paint(cairo_t* cairo, const BarcodeImage& image, long left, lo
         if (!inked) {
             return;
         }
-        cairo_pattern_t* pattern =
-            cairo_pattern_create_for_surface(Stencil(dots, imageWidth, rows));
-        cairo_pattern_set_filter(pattern, m_filter);
         const double y = stretched ? static_cast<double>(first) + kStretchInset
                                    : static_cast<double>(first - kBorderDots) + kImageOffset;
         const double scaleY =
             stretched ? static_cast<double>(end - first) - 2 * kStretchInset : 1.0;
+        if (m_pdf != nullptr) {
+            m_pdf->Paint(PdfStencil(dots, imageWidth, rows),
+                         (static_cast<double>(imageLeft) + kImageOffset) * m_pointsPerDot,
+                         y * m_pointsPerDot, static_cast<double>(imageWidth) * m_pointsPerDot,
+                         scaleY * static_cast<double>(rows) * m_pointsPerDot);
+            return;
+        }
+        cairo_pattern_t* pattern =
+            cairo_pattern_create_for_surface(Stencil(dots, imageWidth, rows));
+        cairo_pattern_set_filter(pattern, m_filter);
         cairo_matrix_t at;
         cairo_matrix_init_scale(&at, 1, 1 / scaleY);
         cairo_matrix_translate(&at, -(static_cast<double>(imageLeft) + kImageOffset), -y);
@@ -270,24 +306,15 @@ void DotPdfSink::Page(const LabelPage& page) {
         throw EncodeError("a page of " + FormatMm(page.widthMm, 1) + " x " +
                           FormatMm(page.heightMm, 1) + " mm has too many dots to draw");
     }
-    const double widthPt = page.widthMm * kPointsPerMm;
-    const double heightPt = PageHeightPoints(page.heightMm);
     if (!m_document) {
-        m_document = std::make_unique<CairoPdfDocument>(m_file, widthPt, heightPt, m_title);
-    } else {
-        m_document->SetPageSize(widthPt, heightPt);
+        m_document = std::make_unique<StencilPdf>(m_file, m_title);
     }
-    cairo_t* cairo = m_document->Page();
-    cairo_save(cairo);
-    cairo_scale(cairo, kPointsPerInch / page.dpi, kPointsPerInch / page.dpi);
-    cairo_set_source_rgb(cairo, 0, 0, 0);
-    try {
-        PaintDotLabels(cairo, page, m_stencils, m_text, m_originX, m_originY);
-    } catch (const EncodeError&) {
-        m_document->ThrowIfFailed(); // the file's failure, where it was the cause
-        throw;
+    if (!m_stencils || m_dpi != page.dpi) {
+        m_stencils = std::make_unique<DotStencils>(*m_document, kPointsPerInch / page.dpi);
+        m_dpi = page.dpi;
     }
-    cairo_restore(cairo);
+    m_document->StartPage(page.widthMm * kPointsPerMm, PageHeightPoints(page.heightMm));
+    PaintDotLabels(nullptr, page, *m_stencils, m_text, m_originX, m_originY);
     m_document->EndPage();
 }
 

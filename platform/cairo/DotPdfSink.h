@@ -11,7 +11,7 @@
 #include "output/labels/LabelPage.h"
 
 class BarcodeImage;
-class CairoPdfDocument;
+class StencilPdf;
 class OutputFile;
 class TextRasterizer;
 
@@ -35,13 +35,17 @@ public:
     // The stencils are sampled with `filter`: CAIRO_FILTER_NEAREST where a unit is a dot
     // (or a whole number of pixels), a smoothing one for an image at another resolution.
     explicit DotStencils(cairo_filter_t filter = CAIRO_FILTER_NEAREST) : m_filter(filter) {}
+    // The stencils are written into `pdf` instead, once each, and painted on its page,
+    // `pointsPerDot` points a dot.
+    DotStencils(StencilPdf& pdf, double pointsPerDot) : m_pdf(&pdf), m_pointsPerDot(pointsPerDot) {}
     ~DotStencils();
     DotStencils(const DotStencils&) = delete;
     DotStencils& operator=(const DotStencils&) = delete;
 
     // Paints the dark dots of `image` onto `cairo` (in dots) with its top-left pixel on dot
     // (left, top), only what lies inside the `width` x `height` dots of the page, in the
-    // source of `cairo`. Throws what a failure of cairo means.
+    // source of `cairo` (none for a PDF of stencils). Throws what a failure of cairo or of
+    // the PDF's file means.
     void Paint(cairo_t* cairo, const BarcodeImage& image, long left, long top, long width,
                long height);
 
@@ -54,16 +58,22 @@ private:
     // names a surface in a page's resources once for each time the page paints it, and a
     // dictionary that holds a name twice is not valid PDF.
     cairo_surface_t* Stencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
+    // The number in m_pdf of the stencil of those dots, written once.
+    std::size_t PdfStencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
+
     struct Copies {
         std::vector<cairo_surface_t*> copies;
-        std::size_t drawn = 0; // copies used on the page so far
+        std::size_t drawn = 0;      // copies used on the page so far
+        std::size_t pdfStencil = 0; // in m_pdf
     };
     using Kept = std::unordered_map<std::string, Copies>; // key: dots, width, rows
 
     // Lets every stencil of `kept` go.
     static void LetGo(Kept& kept);
 
-    cairo_filter_t m_filter;
+    cairo_filter_t m_filter = CAIRO_FILTER_NEAREST;
+    StencilPdf* m_pdf = nullptr;
+    double m_pointsPerDot = 1;
     Kept m_rows;   // stretched rows: a code's bars
     Kept m_pieces; // pieces of the other rows: glyphs
 };
@@ -77,10 +87,10 @@ void PaintDotLabels(cairo_t* cairo, const LabelPage& page, DotStencils& stencils
                     TextRasterizer* text, long originX = 0, long originY = 0);
 
 // Writes pages laid in a printer's dots as a PDF document into a file, page after page as
-// they come: every label's bars and text as the dots a printer of the page's resolution
-// prints of them (DotStencils), black on white; only the labels' dots are written, not the
-// blank rest of the page. A page is as wide as its paper and the whole number of points
-// nearest its height high (PageHeightPoints): Ghostscript, which renders PDF for CUPS's
+// they come (StencilPdf): every label's bars and text as the dots a printer of the page's
+// resolution prints of them (DotStencils), black on white; only the labels' dots are
+// written, not the blank rest of the page. A page is as wide as its paper and the whole number of
+// points nearest its height high (PageHeightPoints): Ghostscript, which renders PDF for CUPS's
 // printer drivers, lays a page out from its bottom edge in whole points, which would move
 // the dots of any other height by part of a dot.
 class DotPdfSink final : public PageSink {
@@ -113,8 +123,9 @@ public:
     // The size in dots of a page of `mm` millimetres: what it covers, rounded up.
     static long DotsOf(double mm, int dpi);
 
-    // Writes the rest of the document, which needs a page. Throws what the file threw, or
-    // EncodeError. A document not finished is dropped: nothing more of it reaches the file.
+    // Writes the rest of the document, which needs a page. Throws what the file throws, or
+    // EncodeError. A document not finished stays unfinished in the file, which its owner
+    // then drops.
     void Finish();
 
 private:
@@ -123,6 +134,7 @@ private:
     TextRasterizer* m_text;
     long m_originX;
     long m_originY;
-    std::unique_ptr<CairoPdfDocument> m_document;
-    DotStencils m_stencils;
+    std::unique_ptr<StencilPdf> m_document;
+    std::unique_ptr<DotStencils> m_stencils; // for pages of m_dpi
+    int m_dpi = 0;
 };

@@ -180,7 +180,7 @@ TEST(DotPdfSink, PagesOfTheirOwnAndAnOrigin) {
     TempFolder folder;
     const std::string pdf = folder / "pages.pdf";
     AtomicFile file(pdf, SyncToDisk::No);
-    DotPdfSink sink(file, "two pages", nullptr, 12, 9);
+    DotPdfSink sink(file, "Étiquettes, 2 pages", nullptr, 12, 9);
     const char* codes[] = {"1", "987"};
     const double heights[] = {40, 30};
     std::vector<Dots> expected;
@@ -197,6 +197,9 @@ TEST(DotPdfSink, PagesOfTheirOwnAndAnOrigin) {
     file.Commit();
     const std::string info = RunProcess({"pdfinfo", "-f", "1", "-l", "2", pdf}).out;
     EXPECT_THAT(info, ::testing::ContainsRegex("\nPages: +2\n"));
+    EXPECT_THAT(info, ::testing::HasSubstr("Title:           Étiquettes, 2 pages\n"));
+    EXPECT_THAT(info, ::testing::HasSubstr("Creator:         Orvane\n"));
+    EXPECT_EQ(RunProcess({"qpdf", "--check", pdf}).exitCode, 0);
     // 40 mm is 113.39 points, 30 mm 85.04: the whole points nearest.
     EXPECT_THAT(info, ::testing::ContainsRegex("Page +1 size: +226\\.772 x 113 pts"));
     EXPECT_THAT(info, ::testing::ContainsRegex("Page +2 size: +226\\.772 x 85 pts"));
