@@ -85,71 +85,70 @@ DotStencils::~DotStencils() {
 
 void DotStencils::LetGo(Kept& kept) {
     for (auto& [key, stencil] : kept) {
-        for (cairo_surface_t* copy : stencil.copies) {
-            cairo_surface_destroy(copy);
-        }
+        cairo_surface_destroy(stencil.surface);
     }
     kept.clear();
 }
 
-void DotStencils::StartPage() {
-    for (Kept* kept : {&m_rows, &m_pieces}) {
-        for (auto& [key, stencil] : *kept) {
-            stencil.drawn = 0;
-        }
+namespace {
+
+// What tells a stencil's dots apart: its rows, width and height.
+std::string KeyOf(const std::vector<std::uint8_t>& dots, long widthDots, long rows) {
+    std::string key(reinterpret_cast<const char*>(dots.data()), dots.size());
+    for (const long value : {widthDots, rows}) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
+    return key;
+}
+
+} // namespace
+
+DotStencils::Kept& DotStencils::KeptFor(long rows) {
+    // A code's row of bars seldom recurs, a glyph nearly always: the rows do not push the
+    // glyphs out.
+    Kept& kept = rows == 1 ? m_rows : m_pieces;
+    if (kept.size() >= (rows == 1 ? kKeptRows : kKeptPieces)) {
+        LetGo(kept);
+    }
+    return kept;
 }
 
 std::size_t DotStencils::PdfStencil(const std::vector<std::uint8_t>& dots, long widthDots,
                                     long rows) {
-    std::string key(reinterpret_cast<const char*>(dots.data()), dots.size());
-    for (const long value : {widthDots, rows}) {
-        key.append(reinterpret_cast<const char*>(&value), sizeof value);
-    }
-    Kept& kept = rows == 1 ? m_rows : m_pieces;
+    std::string key = KeyOf(dots, widthDots, rows);
+    Kept& kept = KeptFor(rows);
     if (const auto found = kept.find(key); found != kept.end()) {
         return found->second.pdfStencil;
     }
-    if (kept.size() >= (rows == 1 ? kKeptRows : kKeptPieces)) {
-        LetGo(kept);
-    }
-    // The PDF's rows: the leftmost pixel in a byte's top bit, a byte's worth at a time.
-    const auto stride = static_cast<std::size_t>(StrideOf(widthDots));
-    std::vector<std::uint8_t> rowsOfBits(dots.begin(), dots.end());
+    // The PDF's rows: the leftmost pixel in a byte's top bit.
+    std::vector<std::uint8_t> bits(dots.begin(), dots.end());
     if constexpr (std::endian::native == std::endian::little) {
-        for (std::uint8_t& byte : rowsOfBits) {
+        for (std::uint8_t& byte : bits) {
             byte = static_cast<std::uint8_t>(
                 ((byte * 0x0802LU & 0x22110LU) | (byte * 0x8020LU & 0x88440LU)) * 0x10101LU >> 16);
         }
     }
-    Copies entry;
-    entry.pdfStencil = m_pdf->Stencil(rowsOfBits.data(), widthDots, rows, stride);
-    kept.emplace(std::move(key), entry);
-    return entry.pdfStencil;
+    const std::size_t stencil =
+        m_pdf->Stencil(bits.data(), widthDots, rows, static_cast<std::size_t>(StrideOf(widthDots)));
+    kept.emplace(std::move(key), KeptStencil{nullptr, stencil});
+    return stencil;
 }
 
 cairo_surface_t* DotStencils::Stencil(const std::vector<std::uint8_t>& dots, long widthDots,
                                       long rows) {
-    std::string key(reinterpret_cast<const char*>(dots.data()), dots.size());
-    for (const long value : {widthDots, rows}) {
-        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    std::string key = KeyOf(dots, widthDots, rows);
+    Kept& kept = KeptFor(rows);
+    if (const auto found = kept.find(key); found != kept.end()) {
+        return found->second.surface;
     }
-    // A code's row of bars seldom recurs, a glyph nearly always: the rows do not push the
-    // glyphs out.
-    Kept& kept = rows == 1 ? m_rows : m_pieces;
-    auto found = kept.find(key);
-    if (found == kept.end()) {
-        if (kept.size() >= (rows == 1 ? kKeptRows : kKeptPieces)) {
-            LetGo(kept);
-        }
-        found = kept.emplace(std::move(key), Copies{}).first;
+    cairo_surface_t* surface = NewStencil(dots, widthDots, rows);
+    try {
+        kept.emplace(std::move(key), KeptStencil{surface, 0});
+    } catch (...) {
+        cairo_surface_destroy(surface);
+        throw;
     }
-    Copies& stencil = found->second;
-    if (stencil.drawn == stencil.copies.size()) {
-        stencil.copies.reserve(stencil.copies.size() + 1);
-        stencil.copies.push_back(NewStencil(dots, widthDots, rows));
-    }
-    return stencil.copies[stencil.drawn++];
+    return surface;
 }
 
 void DotStencils::Paint(cairo_t* cairo, const BarcodeImage& image, long left, long top, long width,
@@ -264,7 +263,6 @@ void PaintDotLabels(cairo_t* cairo, const LabelPage& page, DotStencils& stencils
                     TextRasterizer* text, long originX, long originY) {
     const long width = DotPdfSink::DotsOf(page.widthMm, page.dpi);
     const long height = DotPdfSink::DotsOf(page.heightMm, page.dpi);
-    stencils.StartPage();
     for (const LabelContent& label : page.labels) {
         const auto x = static_cast<std::int32_t>(std::lround(label.box.x));
         const auto y = static_cast<std::int32_t>(std::lround(label.box.y));

@@ -15,8 +15,9 @@ class StencilPdf;
 class OutputFile;
 class TextRasterizer;
 
-// Paints 1-bit images of a page's dots onto cairo, one unit a dot, so that what a renderer
-// of that resolution makes of them is exactly those dots. Each image is painted one pixel
+// Paints 1-bit images of a page's dots onto cairo or into a PDF of stencils (StencilPdf),
+// one unit a dot, so that what a renderer of that resolution makes of them is exactly
+// those dots. Each image is painted one pixel
 // per dot across, its corner a small part of a dot past the corner of its first dot, with
 // a border of light dots; rows that repeat become one row stretched over them, from
 // nearly the middle of their first dot to nearly the middle of their last. Renderers
@@ -28,8 +29,8 @@ class TextRasterizer;
 //
 // Rows that are not stretched (lines of text) are painted in the pieces between the
 // columns that are light in all of them, nearly always a glyph each. A piece painted again
-// with the same dots is the same cairo surface, which a PDF holds once: a run of labels
-// holds each glyph once, and a code's bars once however often it recurs.
+// with the same dots is the same stencil, which a PDF holds once: a run of labels holds
+// each glyph once, and a code's bars once however often it recurs.
 class DotStencils {
 public:
     // The stencils are sampled with `filter`: CAIRO_FILTER_NEAREST where a unit is a dot
@@ -49,25 +50,20 @@ public:
     void Paint(cairo_t* cairo, const BarcodeImage& image, long left, long top, long width,
                long height);
 
-    // A new page starts: every stencil's first copy comes next.
-    void StartPage();
-
 private:
-    // The surface of a stencil of `rows` rows of `widthDots` dots in cairo's 1-bit layout,
-    // made once for the same dots: its n-th copy for its n-th use on a page, since cairo
-    // names a surface in a page's resources once for each time the page paints it, and a
-    // dictionary that holds a name twice is not valid PDF.
-    cairo_surface_t* Stencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
-    // The number in m_pdf of the stencil of those dots, written once.
-    std::size_t PdfStencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
-
-    struct Copies {
-        std::vector<cairo_surface_t*> copies;
-        std::size_t drawn = 0;      // copies used on the page so far
-        std::size_t pdfStencil = 0; // in m_pdf
+    struct KeptStencil {
+        cairo_surface_t* surface = nullptr; // drawn on cairo
+        std::size_t pdfStencil = 0;         // or in m_pdf
     };
-    using Kept = std::unordered_map<std::string, Copies>; // key: dots, width, rows
+    using Kept = std::unordered_map<std::string, KeptStencil>; // key: dots, width, rows
 
+    // The stencils kept of `rows` rows, with room for one more.
+    Kept& KeptFor(long rows);
+    // The surface of a stencil of `rows` rows of `widthDots` dots in cairo's 1-bit layout,
+    // made once for the same dots.
+    cairo_surface_t* Stencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
+    // Its number in m_pdf, written once for the same dots.
+    std::size_t PdfStencil(const std::vector<std::uint8_t>& dots, long widthDots, long rows);
     // Lets every stencil of `kept` go.
     static void LetGo(Kept& kept);
 
