@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -20,10 +21,11 @@ std::string Number(double value) {
         return "0";
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    std::string number(text);
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    std::string number(text, error == std::errc() ? end : text);
     number.erase(number.find_last_not_of('0') + 1);
-    if (number.back() == '.') {
+    if (!number.empty() && number.back() == '.') {
         number.pop_back();
     }
     return number;
