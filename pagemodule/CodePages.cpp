@@ -1,5 +1,6 @@
 #include "CodePages.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "PrintReports.h"
@@ -7,28 +8,12 @@
 #include "output/commands/PrintPages.h"
 #include "output/images/Units.h"
 #include "platform/cairo/CairoText.h"
+#include "platform/cups/CupsPrintJob.h"
 
-namespace {
-
-// The symbols of one style as the print of pages takes them: the glyphs, or the standard
-// symbols.
-template <class Style>
-std::vector<Style> SymbolsOf(const std::vector<BarcodeSymbol>& symbols,
-                             const Style* (BarcodeSymbol::*style)() const) {
-    std::vector<Style> of;
-    of.reserve(symbols.size());
-    for (const BarcodeSymbol& symbol : symbols) {
-        of.push_back(*(symbol.*style)());
-    }
-    return of;
-}
-
-} // namespace
-
-CupsPrinterDevice& RunPrinter::Of(const PageTargets& targets) {
+CupsPrinter& RunPrinter::Of(const PageTargets& targets) {
     if (!m_printer) {
         m_printer.emplace(targets.printer, std::nullopt);
-        if (m_printer->QueryDefaultPrinter() && !m_printer->Note().empty() && !targets.quiet) {
+        if (m_printer->Find() && !m_printer->Note().empty() && !targets.quiet) {
             Complain("note: " + m_printer->Note());
         }
     }
@@ -36,8 +21,8 @@ CupsPrinterDevice& RunPrinter::Of(const PageTargets& targets) {
 }
 
 std::string PageRefusal(const BarcodeSymbol& symbol, const StandardLook& look,
-                        CupsPrinterDevice& printer) {
-    const int dpi = printer.DotsPerInchX();
+                        CupsPrinter& printer) {
+    const int dpi = printer.Dpi();
     double width = 0;
     double height = 0;
     if (const StandardSymbol* standard = symbol.Standard()) {
@@ -45,8 +30,8 @@ std::string PageRefusal(const BarcodeSymbol& symbol, const StandardLook& look,
         width = drawing.width;
         height = drawing.height;
     } else {
-        const PrintSize size = WholeDotPrintSize(static_cast<std::int32_t>(symbol.CharacterCount()),
-                                                 printer.DotsPerInchX(), printer.DotsPerInchY());
+        const PrintSize size =
+            WholeDotPrintSize(static_cast<std::int32_t>(symbol.CharacterCount()), dpi, dpi);
         width = size.width;
         height = size.height;
     }
@@ -71,8 +56,8 @@ int PrintCodePages(const std::vector<BarcodeSymbol>& symbols, const StandardLook
     if (standard && look.text) {
         CheckTextFont(); // before anything is printed
     }
-    CupsPrinterDevice& printer = run.Of(targets);
-    if (printer.QueryDefaultPrinter()) {
+    CupsPrinter& printer = run.Of(targets);
+    if (printer.Find()) {
         for (const BarcodeSymbol& symbol : symbols) {
             if (const std::string refusal = PageRefusal(symbol, look, printer); !refusal.empty()) {
                 Complain(refusal);
@@ -80,11 +65,18 @@ int PrintCodePages(const std::vector<BarcodeSymbol>& symbols, const StandardLook
             }
         }
     }
-    const bool printed = standard
-                             ? PrintStandardPages(SymbolsOf(symbols, &BarcodeSymbol::Standard),
-                                                  look, printer, &text, ReportTo(printer, targets))
-                             : PrintBarcodePages(SymbolsOf(symbols, &BarcodeSymbol::Glyphs),
-                                                 printer, ReportTo(printer, targets));
+    // Each code's page at the printable area's corner; none when a code has no characters.
+    const bool anyEmpty = std::ranges::any_of(
+        symbols, [](const BarcodeSymbol& symbol) { return symbol.CharacterCount() == 0; });
+    const auto page = [&](std::size_t index) {
+        const BarcodeSymbol& symbol = symbols[index];
+        const double width = printer.PageWidthMm();
+        const double height = printer.PageHeightMm();
+        return standard ? StandardCodePage(*symbol.Standard(), look, width, height, printer.Dpi())
+                        : GlyphCodePage(*symbol.Glyphs(), width, height, printer.Dpi());
+    };
+    const bool printed =
+        PrintPages(printer, anyEmpty ? 0 : symbols.size(), page, &text, ReportTo(printer, targets));
     if (!printed) {
         return PrintFailed(printer);
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/PageServices.h"
-#include "platform/cups/CupsPrinterDevice.h"
+#include "platform/cups/CupsPrinter.h"
 
 class TextRasterizer;
 
@@ -14,17 +14,17 @@ class TextRasterizer;
 class RunPrinter {
 public:
     // The printer the targets name; found, with its note said, or not found.
-    CupsPrinterDevice& Of(const PageTargets& targets);
+    CupsPrinter& Of(const PageTargets& targets);
 
 private:
-    std::optional<CupsPrinterDevice> m_printer;
+    std::optional<CupsPrinter> m_printer;
 };
 
 // Why the symbol's page would not print whole on `printer`, found: its barcode, as
-// PrintBarcodePages or PrintStandardPages lays it on the printer's dots, wider or higher
+// GlyphCodePage or StandardCodePage lays it on the printer's dots, wider or higher
 // than the printable area of a page, which would cut it off. Empty when it fits.
 std::string PageRefusal(const BarcodeSymbol& symbol, const StandardLook& look,
-                        CupsPrinterDevice& printer);
+                        CupsPrinter& printer);
 
 // Prints each symbol on a page of its own, as one job on the run's printer; the exit
 // status.

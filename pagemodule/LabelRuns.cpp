@@ -12,11 +12,13 @@
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelJob.h"
 #include "output/labels/LabelMedia.h"
+#include "output/labels/LabelPageLayout.h"
 #include "output/labels/LabelTexts.h"
-#include "platform/cairo/CairoLabelPdf.h"
 #include "platform/cairo/CairoText.h"
-#include "platform/cairo/PdfDotPrinter.h"
-#include "platform/cups/CupsPrinterDevice.h"
+#include "platform/cairo/DotPdfSink.h"
+#include "platform/cairo/VectorPdfSink.h"
+#include "platform/cups/CupsPrintJob.h"
+#include "platform/cups/CupsPrinter.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/templates/LabelTemplateReader.h"
 
@@ -99,16 +101,13 @@ int WriteLabelFile(const LabelJob& job, const PageTargets& targets, const LabelP
     try {
         AtomicFile file(path == "-" ? "/dev/stdout" : path, SyncToDisk::Yes);
         if (job.dpi) {
-            PdfDotPrinter pages(file, {product.pageWidth, product.pageHeight, 0, 0}, *job.dpi,
-                                title);
-            if (!PrintLabelPages(
-                    pages, job.source.codes, plan, [](PrintFailure) {}, &text, &lines)) {
-                const std::string why = FailureText(pages.Failure(), path);
-                Complain(why.empty() ? "cannot make " + path : why);
-                return kExitFailure;
-            }
+            DotPdfSink pages(file, title, &text);
+            LayLabelPages(plan, job.source.codes, pages, &lines);
+            pages.Finish();
         } else {
-            WriteLabelPdf(file, product, job.source.codes, plan, title, &lines);
+            VectorPdfSink pages(file, title);
+            LayLabelPages(plan, job.source.codes, pages, &lines);
+            pages.Finish();
         }
         file.Commit();
     } catch (...) {
@@ -129,7 +128,7 @@ int MakeLabels(const LabelJob& job, const PageTargets& targets, TextRasterizer& 
     LabelProduct product;
     std::optional<LabelPlan> filePlan;
     std::optional<LabelPlan> printPlan;
-    std::optional<CupsPrinterDevice> printer;
+    std::optional<CupsPrinter> printer;
     try {
         product = ProductOf(job.media);
         if (!targets.output.empty()) {
@@ -140,23 +139,22 @@ int MakeLabels(const LabelJob& job, const PageTargets& targets, TextRasterizer& 
             // before the printer is asked for.
             PlanLabels(product, barcodes, request);
             printer.emplace(targets.printer,
-                            CupsPrinterDevice::Page{product.pageWidth, product.pageHeight});
-            if (!printer->QueryDefaultPrinter()) {
+                            CupsPrinter::PageSize{product.pageWidth, product.pageHeight});
+            if (!printer->Find()) {
                 ReportTo(*printer, targets)(PrintFailure::NoPrinter);
                 return PrintFailed(*printer);
             }
             if (!printer->Note().empty() && !targets.quiet) {
                 Complain("note: " + printer->Note());
             }
-            if (!PdfDotPrinter::PageFits({product.pageWidth, product.pageHeight, 0, 0},
-                                         printer->DotsPerInchX())) {
+            if (!DotPdfSink::PageFits(product.pageWidth, product.pageHeight, printer->Dpi())) {
                 throw LabelError("a page of " + product.Name() + " is too large to print at " +
-                                 std::to_string(printer->DotsPerInchX()) + " dpi");
+                                 std::to_string(printer->Dpi()) + " dpi");
             }
-            printPlan = PlanLabels(product, barcodes, request, printer->DotsPerInchX());
+            printPlan = PlanLabels(product, barcodes, request, printer->Dpi());
         }
         if (filePlan && job.dpi &&
-            !PdfDotPrinter::PageFits({product.pageWidth, product.pageHeight, 0, 0}, *job.dpi)) {
+            !DotPdfSink::PageFits(product.pageWidth, product.pageHeight, *job.dpi)) {
             throw LabelError("a page of " + product.Name() + " is too large for --dpi " +
                              std::to_string(*job.dpi));
         }
@@ -178,8 +176,11 @@ int MakeLabels(const LabelJob& job, const PageTargets& targets, TextRasterizer& 
     }
     if (printPlan) {
         NoteFineBars(printPlan->fit, "on " + printer->QueueName() + ",", targets);
-        if (!PrintLabelPages(*printer, barcodes, *printPlan, ReportTo(*printer, targets), &text,
-                             &lines)) {
+        const auto page = [&](std::size_t sheet) {
+            return LayLabelPage(*printPlan, barcodes, sheet, &lines);
+        };
+        if (!PrintPages(*printer, printPlan->labels.SheetCount(), page, &text,
+                        ReportTo(*printer, targets))) {
             return PrintFailed(*printer);
         }
         TellPrinted(*printer, targets);

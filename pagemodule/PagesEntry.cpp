@@ -44,8 +44,8 @@ public:
     std::string PrintRefusal(const BarcodeSymbol& symbol, const StandardLook& look,
                              const PageTargets& targets) override {
         try {
-            CupsPrinterDevice& printer = m_printer.Of(targets);
-            return printer.QueryDefaultPrinter() ? PageRefusal(symbol, look, printer) : "";
+            CupsPrinter& printer = m_printer.Of(targets);
+            return printer.Find() ? PageRefusal(symbol, look, printer) : "";
         } catch (const std::bad_alloc&) {
             return "Insufficient Memory!";
         } catch (const std::exception& error) {

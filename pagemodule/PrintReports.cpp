@@ -44,7 +44,7 @@ std::string FailureText(std::exception_ptr failure, const std::string& path) {
     }
 }
 
-PrintFailureReport ReportTo(const CupsPrinterDevice& printer, const PageTargets& targets) {
+PrintFailureReport ReportTo(const CupsPrinter& printer, const PageTargets& targets) {
     return [&printer, queue = QueueAskedFor(targets)](PrintFailure failure) {
         if (!printer.Problem().empty()) {
             Complain(printer.Problem());
@@ -56,8 +56,8 @@ PrintFailureReport ReportTo(const CupsPrinterDevice& printer, const PageTargets&
     };
 }
 
-int PrintFailed(const CupsPrinterDevice& printer) {
-    if (printer.Found() == CupsPrinterDevice::Lookup::NoMedium) {
+int PrintFailed(const CupsPrinter& printer) {
+    if (printer.Found() == CupsPrinter::Lookup::NoMedium) {
         return kExitUsage;
     }
     if (const std::string why = FailureText(printer.Failure(), "the print job"); !why.empty()) {
@@ -66,7 +66,7 @@ int PrintFailed(const CupsPrinterDevice& printer) {
     return kExitFailure;
 }
 
-void TellPrinted(const CupsPrinterDevice& printer, const PageTargets& targets) {
+void TellPrinted(const CupsPrinter& printer, const PageTargets& targets) {
     if (!targets.quiet) {
         Complain("printed " + printer.Printed());
     }

@@ -5,7 +5,7 @@
 
 #include "cli/PageServices.h"
 #include "output/commands/PrintPages.h"
-#include "platform/cups/CupsPrinterDevice.h"
+#include "platform/cups/CupsPrinter.h"
 
 // What a run of the page module says about its files and its prints.
 
@@ -16,12 +16,12 @@ std::string FailureText(std::exception_ptr failure, const std::string& path);
 // (the print server out of reach, the queue's media, how the job came out, the spool
 // file), else the words every print uses; a queue asked for by name that is not there is
 // named.
-PrintFailureReport ReportTo(const CupsPrinterDevice& printer, const PageTargets& targets);
+PrintFailureReport ReportTo(const CupsPrinter& printer, const PageTargets& targets);
 
 // The exit status of a print that did not print on `printer`, after its report: 2 when
 // the queue has no medium for it (nothing was sent), else 1. Says why cairo failed a step,
 // when it did.
-int PrintFailed(const CupsPrinterDevice& printer);
+int PrintFailed(const CupsPrinter& printer);
 
 // Says, unless quiet, where the job printed.
-void TellPrinted(const CupsPrinterDevice& printer, const PageTargets& targets);
+void TellPrinted(const CupsPrinter& printer, const PageTargets& targets);

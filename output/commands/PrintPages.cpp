@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
-#include "PrintDrawing.h"
 #include "barcode/CCode39Symbol.h"
 #include "barcode/ComposeMonoBits.h"
 #include "barcode/Geometry.h"
@@ -12,37 +12,30 @@
 #include "output/images/OutputSize.h"
 #include "output/images/StandardDrawing.h"
 #include "output/images/Units.h"
-#include "output/labels/LabelBarcodes.h"
-#include "output/labels/LabelContent.h"
-#include "output/labels/LabelPageLayout.h"
+
+namespace {
+
+// A page of `dpi` dots per inch holding `drawing`, `width` x `height` dots, at dot (0, 0).
+LabelPage CodePage(Drawing drawing, double width, double height, double widthMm, double heightMm,
+                   int dpi) {
+    LabelPage page;
+    page.widthMm = widthMm;
+    page.heightMm = heightMm;
+    page.dpi = dpi;
+    LabelContent content;
+    static_cast<Drawing&>(content) = std::move(drawing);
+    content.box = {0, 0, width, height};
+    if (!content.Empty()) {
+        page.labels.push_back(std::move(content));
+    }
+    return page;
+}
+
+} // namespace
 
 PrintSize WholeDotPrintSize(std::int32_t length, std::int32_t dpiX, std::int32_t dpiY) {
     return {kCellWidth * length * DotsForXdim(kPrintedMmPerPixel, dpiX),
             kGlyphHeight * DotsForXdim(kPrintedMmPerPixel, dpiY)};
-}
-
-bool PrintBarcodePages(const std::vector<CCode39Symbol>& symbols, PrinterDevice& printer,
-                       const PrintFailureReport& report) {
-    const bool anyEmpty = std::ranges::any_of(
-        symbols, [](const CCode39Symbol& symbol) { return symbol.Length() == 0; });
-    const auto drawPage = [&](std::size_t page) -> std::optional<PrintFailure> {
-        const CCode39Symbol& symbol = symbols[page];
-        MonoBits bits;
-        if (!bits.Allocate(symbol.Length())) {
-            return PrintFailure::NoMemory;
-        }
-        ComposeMonoBits(symbol, bits);
-        printer.SetBkModeTransparent();
-        const std::int32_t dpiX = printer.DotsPerInchX();
-        const std::int32_t dpiY = printer.DotsPerInchY();
-        const PrintSize size = WholeDotPrintSize(symbol.Length(), dpiX, dpiY);
-        if (!printer.StretchImage(0, 0, size.width, size.height, PrintImageInfo(symbol.Length()),
-                                  bits.Bits())) {
-            return PrintFailure::NotScaled;
-        }
-        return std::nullopt;
-    };
-    return RunPrintJob(printer, anyEmpty ? 0 : symbols.size(), drawPage, report);
 }
 
 VectorBarcode StandardPrintDrawing(const StandardSymbol& symbol, const StandardLook& look,
@@ -55,29 +48,31 @@ VectorBarcode StandardPrintDrawing(const StandardSymbol& symbol, const StandardL
     return DrawStandardSymbol(symbol, widths, barHeight, 0, look.text);
 }
 
-bool PrintStandardPages(const std::vector<StandardSymbol>& symbols, const StandardLook& look,
-                        PrinterDevice& printer, TextRasterizer* text,
-                        const PrintFailureReport& report) {
-    const auto drawPage = [&](std::size_t page) -> std::optional<PrintFailure> {
-        const StandardSymbol& symbol = symbols[page];
-        printer.SetBkModeTransparent();
-        const VectorBarcode drawing = StandardPrintDrawing(symbol, look, printer.DotsPerInchX());
-        return PrintDrawing(printer, drawing, {0, 0, drawing.width, drawing.height}, text);
-    };
-    return RunPrintJob(printer, symbols.size(), drawPage, report);
+LabelPage GlyphCodePage(const CCode39Symbol& symbol, double widthMm, double heightMm, int dpi) {
+    Drawing drawing;
+    const PrintSize size = WholeDotPrintSize(symbol.Length(), dpi, dpi);
+    if (symbol.Length() > 0) {
+        MonoBits bits;
+        if (!bits.Allocate(symbol.Length())) {
+            throw std::bad_alloc();
+        }
+        ComposeMonoBits(symbol, bits);
+        // Every pixel of the glyphs a block of dots.
+        const double across = static_cast<double>(size.width) / bits.Width();
+        const double down = static_cast<double>(size.height) / bits.Height();
+        drawing.bars = MergedBarRects(bits);
+        for (BarRect& bar : drawing.bars) {
+            bar = {bar.x * across, bar.y * down, bar.width * across, bar.height * down};
+        }
+    }
+    return CodePage(std::move(drawing), size.width, size.height, widthMm, heightMm, dpi);
 }
 
-bool PrintLabelPages(PrinterDevice& printer, const LabelBarcodes& barcodes, const LabelPlan& plan,
-                     const PrintFailureReport& report, TextRasterizer* text,
-                     const LabelTexts* lines) {
-    const auto drawPage = [&](std::size_t page) -> std::optional<PrintFailure> {
-        printer.SetBkModeTransparent();
-        for (const LabelContent& content : LayLabelPage(plan, barcodes, page, lines).labels) {
-            if (const auto failure = PrintDrawing(printer, content, content.box, text)) {
-                return failure;
-            }
-        }
-        return std::nullopt;
-    };
-    return RunPrintJob(printer, plan.labels.SheetCount(), drawPage, report);
+LabelPage StandardCodePage(const StandardSymbol& symbol, const StandardLook& look, double widthMm,
+                           double heightMm, int dpi) {
+    VectorBarcode drawing = StandardPrintDrawing(symbol, look, dpi);
+    const double width = drawing.width;
+    const double height = drawing.height;
+    return CodePage(std::move(static_cast<Drawing&>(drawing)), width, height, widthMm, heightMm,
+                    dpi);
 }

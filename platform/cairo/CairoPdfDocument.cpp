@@ -66,11 +66,12 @@ void CairoPdfDocument::ThrowIfFailed() {
     }
 }
 
-void CairoPdfDocument::EndPage(double widthPt, double heightPt) {
+void CairoPdfDocument::SetPageSize(double widthPt, double heightPt) {
+    cairo_pdf_surface_set_size(m_surface, widthPt, heightPt);
+}
+
+void CairoPdfDocument::EndPage() {
     cairo_show_page(m_cairo);
-    if (widthPt > 0 && heightPt > 0) {
-        cairo_pdf_surface_set_size(m_surface, widthPt, heightPt);
-    }
     ThrowIfFailed();
 }
 

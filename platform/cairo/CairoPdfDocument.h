@@ -29,9 +29,12 @@ public:
     // Draws the current page, in points from its top-left corner.
     cairo_t* Page() { return m_cairo; }
 
-    // Ends the current page; the next one, if any, is `widthPt` x `heightPt` (the same
-    // size when 0). Throws what the file threw, or EncodeError.
-    void EndPage(double widthPt = 0, double heightPt = 0);
+    // Makes the current page `widthPt` x `heightPt`, before anything is drawn on it.
+    void SetPageSize(double widthPt, double heightPt);
+
+    // Ends the current page; the next one, if any, is the same size unless SetPageSize
+    // says otherwise. Throws what the file threw, or EncodeError.
+    void EndPage();
 
     // Writes the rest of the document. Throws what the file threw, or EncodeError.
     void Finish();

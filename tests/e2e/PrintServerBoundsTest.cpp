@@ -22,7 +22,9 @@
 
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -130,20 +132,30 @@ TEST(PrintServerBounds, QuietSaysNothingOfAPrintedJob) {
 }
 
 // The resolution of pdfimages -list's first image: "x-ppi y-ppi".
-std::string ImageResolution(const std::string& pdf) {
+// The resolution of the document's images, "X-PPI Y-PPI" of each, as pdfimages lists them;
+// of a row stretched over the rows it repeats in (one pixel high), the resolution across.
+std::vector<std::string> ImageResolutions(const std::string& pdf) {
     const ProcessResult listed = RunProcess({"pdfimages", "-list", pdf});
     const std::vector<std::string> lines = NonEmptyLines(listed.out);
     if (lines.size() < 3) {
-        return "<no image: " + listed.err + ">";
+        return {"<no image: " + listed.err + ">"};
     }
-    std::istringstream fields(lines[2]);
-    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
-    return words.size() >= 14 ? words[12] + " " + words[13] : "<" + lines[2] + ">";
+    std::vector<std::string> resolutions;
+    for (std::size_t line = 2; line < lines.size(); ++line) {
+        std::istringstream fields(lines[line]);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        if (words.size() < 14) {
+            resolutions.push_back("<" + lines[line] + ">");
+        } else {
+            resolutions.push_back(words[4] == "1" ? words[12] : words[12] + " " + words[13]);
+        }
+    }
+    return resolutions;
 }
 
 // A printer that gives its resolution in dots per centimetre, 118 (299.72 dpi): the pages
-// are laid at 300 dpi, one image pixel a dot, and the job asks for the resolution as the
-// printer writes it.
+// are laid at 300 dpi, one image pixel a dot (across only in a row stretched over the
+// rows it repeats in), and the job asks for the resolution as the printer writes it.
 TEST(PrintServerBounds, AResolutionInDotsPerCentimetre) {
     TempFolder folder;
     const FakePrintServer server(folder / "cups.sock", FakePrintServer::Misbehaviour::None,
@@ -154,7 +166,9 @@ TEST(PrintServerBounds, AResolutionInDotsPerCentimetre) {
     EXPECT_THAT(server.JobOptions(), Contains("printer-resolution=118dpcm"));
     const std::string pdf = folder / "job.pdf";
     std::ofstream(pdf, std::ios::binary) << server.Document();
-    EXPECT_EQ(ImageResolution(pdf), "300 300");
+    const std::vector<std::string> resolutions = ImageResolutions(pdf);
+    EXPECT_THAT(resolutions, Contains("300 300"));
+    EXPECT_THAT(resolutions, Each(AnyOf("300", "300 300")));
 }
 
 // The job asks for the queue's own medium by its name alone.

@@ -1,4 +1,4 @@
-#include "CairoLabelPdf.h"
+#include "VectorPdfSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,6 @@
 #include "CairoText.h"
 #include "output/images/EncodeError.h"
 #include "output/images/Units.h"
-#include "output/labels/LabelContent.h"
-#include "output/labels/LabelPageLayout.h"
 
 namespace {
 
@@ -40,6 +38,8 @@ Form NewForm(double width, double height) {
     const cairo_rectangle_t bounds{0, 0, width, height};
     return Form(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &bounds));
 }
+
+} // namespace
 
 // The bars of a character as a form of the document, its rectangles written once and
 // drawn wherever the character recurs: a run of thousands of labels holds each
@@ -114,50 +114,58 @@ private:
     std::map<std::vector<std::int64_t>, Shape> m_shapes;
 };
 
-} // namespace
+VectorPdfSink::VectorPdfSink(OutputFile& file, std::string title)
+    : m_file(file), m_title(std::move(title)), m_forms(std::make_unique<CharacterForms>()) {}
 
-void WriteLabelPdf(OutputFile& file, const LabelProduct& product, const LabelBarcodes& barcodes,
-                   const LabelPlan& plan, const std::string& title, const LabelTexts* lines) {
-    const std::size_t sheets = plan.labels.SheetCount();
-    if (sheets == 0) {
+VectorPdfSink::~VectorPdfSink() = default;
+
+void VectorPdfSink::Page(const LabelPage& page) {
+    if (page.dpi != 0) {
+        throw EncodeError("a page laid in dots has no vectors to write");
+    }
+    const double widthPt = page.widthMm * kPointsPerMm;
+    const double heightPt = page.heightMm * kPointsPerMm;
+    if (!m_document) {
+        m_document = std::make_unique<CairoPdfDocument>(m_file, widthPt, heightPt, m_title);
+    } else {
+        m_document->SetPageSize(widthPt, heightPt);
+    }
+    cairo_t* cairo = m_document->Page();
+    cairo_save(cairo);
+    cairo_scale(cairo, kPointsPerMm, kPointsPerMm);
+    m_forms->StartPage();
+    std::vector<const BarRect*> loose; // bars given by no character
+    for (const LabelContent& content : page.labels) {
+        std::size_t drawn = 0;
+        for (const std::size_t count : content.characterBars) {
+            if (count > 0) {
+                m_forms->Draw(cairo, &content.bars[drawn], &content.bars[drawn] + count);
+            }
+            drawn += count;
+        }
+        for (std::size_t bar = drawn; bar < content.bars.size(); ++bar) {
+            loose.push_back(&content.bars[bar]);
+        }
+    }
+    // The bars of no character in one path, filled once; then the lines of text.
+    cairo_set_source_rgb(cairo, 0, 0, 0);
+    for (const BarRect* bar : loose) {
+        cairo_rectangle(cairo, bar->x, bar->y, bar->width, bar->height);
+    }
+    cairo_fill(cairo);
+    for (const LabelContent& content : page.labels) {
+        for (const TextRun& run : content.texts) {
+            ShowTextRun(cairo, run);
+        }
+    }
+    cairo_restore(cairo);
+    m_document->EndPage();
+}
+
+void VectorPdfSink::Finish() {
+    if (!m_document) {
         throw EncodeError("there are no labels to write");
     }
-    CairoPdfDocument document(file, product.pageWidth * kPointsPerMm,
-                              product.pageHeight * kPointsPerMm, title);
-    CharacterForms forms;
-    std::vector<BarRect> loose; // bars given by no character
-    std::vector<TextRun> texts;
-    for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
-        cairo_t* page = document.Page();
-        cairo_save(page);
-        cairo_scale(page, kPointsPerMm, kPointsPerMm);
-        forms.StartPage();
-        loose.clear();
-        texts.clear();
-        for (LabelContent& content : LayLabelPage(plan, barcodes, sheet, lines).labels) {
-            std::size_t drawn = 0;
-            for (const std::size_t count : content.characterBars) {
-                if (count > 0) {
-                    forms.Draw(page, &content.bars[drawn], &content.bars[drawn] + count);
-                }
-                drawn += count;
-            }
-            loose.insert(loose.end(), content.bars.begin() + static_cast<std::ptrdiff_t>(drawn),
-                         content.bars.end());
-            texts.insert(texts.end(), std::make_move_iterator(content.texts.begin()),
-                         std::make_move_iterator(content.texts.end()));
-        }
-        // The bars of no character in one path, filled once; then the lines of text.
-        cairo_set_source_rgb(page, 0, 0, 0);
-        for (const BarRect& bar : loose) {
-            cairo_rectangle(page, bar.x, bar.y, bar.width, bar.height);
-        }
-        cairo_fill(page);
-        for (const TextRun& run : texts) {
-            ShowTextRun(page, run);
-        }
-        cairo_restore(page);
-        document.EndPage();
-    }
-    document.Finish();
+    m_document->Finish();
+    m_document.reset();
 }

@@ -9,24 +9,25 @@
 #include <utility>
 #include <vector>
 
-#include "output/commands/PrinterDevice.h"
-#include "platform/cairo/PdfDotPrinter.h"
+#include "output/labels/LabelPage.h"
 
 class BoundedCupsConnection;
+class DotPdfSink;
 class SpoolFile;
+class TextRasterizer;
 
 // A CUPS queue as orvane-cli prints on it. The queue is chosen as lp chooses it; its
-// resolution and media are asked of CUPS; the pages are drawn in its dots (PdfDotPrinter)
-// into a PDF on a spool file without a name; the finished PDF is handed to CUPS as one job
+// resolution and media are asked of CUPS; the pages of a job, laid in its dots, are drawn
+// (DotPdfSink) into a PDF on a spool file without a name, their dot (0, 0) on the
+// corner of the printable area; the finished PDF is handed to CUPS as one job
 // (cupsCreateDestJob, cupsStartDestDocument) with the options that queue takes for that
 // page and resolution, and then CUPS is asked how the job came out (WaitForJob): only a
 // completed job has printed. Every wait for the server is bounded (BoundedCupsConnection):
 // a server that stops answering fails the step instead of holding the program.
-class CupsPrinterDevice final : public PrinterDevice {
+class CupsPrinter final : public PageSink {
 public:
-    // The page of a job of labels, the top-left corner of which is then device pixel
-    // (0, 0).
-    struct Page {
+    // The page of a job of labels, the top-left corner of which is then dot (0, 0).
+    struct PageSize {
         double widthMm = 0;
         double heightMm = 0;
     };
@@ -45,38 +46,49 @@ public:
     // `destination`: "QUEUE" or "QUEUE/INSTANCE", or empty for the user's default as lp
     // takes it (LPDEST, PRINTER, lpoptions, the server's default). Without `page`, the
     // medium the queue holds (the destination's media option, else the queue's default or
-    // ready medium), device pixel (0, 0) the top-left corner of its printable area.
-    CupsPrinterDevice(std::string destination, std::optional<Page> page);
-    ~CupsPrinterDevice() override;
-    CupsPrinterDevice(const CupsPrinterDevice&) = delete;
-    CupsPrinterDevice& operator=(const CupsPrinterDevice&) = delete;
+    // ready medium), dot (0, 0) the top-left corner of its printable area.
+    CupsPrinter(std::string destination, std::optional<PageSize> page);
+    ~CupsPrinter();
+    CupsPrinter(const CupsPrinter&) = delete;
+    CupsPrinter& operator=(const CupsPrinter&) = delete;
 
-    // Asks CUPS for the queue once; later calls answer the same.
-    bool QueryDefaultPrinter() override;
-    bool CanStretch() override { return true; }
-    int StartDoc(const std::string& jobName) override;
-    int StartPage() override;
-    void SetBkModeTransparent() override {}
-    std::int32_t DotsPerInchX() override { return m_dpi; }
-    std::int32_t DotsPerInchY() override { return m_dpi; }
-    bool StretchImage(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                      const MonoImageInfo& info, const std::uint8_t* bits) override;
-    bool EndPage() override;
+    // Asks CUPS for the queue once; later calls answer the same. True when it was found
+    // with a medium for the page.
+    bool Find();
+
+    // After Find: the resolution the queue prints at, in dots per inch, across and down,
+    // and the size of its pages.
+    int Dpi() const { return m_dpi; }
+    double PageWidthMm() const { return m_pageWidthMm; }
+    double PageHeightMm() const { return m_pageHeightMm; }
+
+    // Opens a job named `jobName` on the queue found: its spool file, the pages' text set
+    // through `text`. False when none could be started (Problem says why where the spool
+    // file does).
+    bool Start(const std::string& jobName, TextRasterizer* text);
+
+    // Draws the job's next page, laid in the queue's dots. Throws FileError when the spool
+    // file fails (Problem then says so), std::bad_alloc when the page's dots cannot be had,
+    // and what cairo and the rasterizer throw.
+    void Page(const LabelPage& page) override;
+
     // Hands the job over and waits until CUPS says how it came out: true when it printed.
-    bool EndDoc() override;
-    void AbortDoc() override;
+    bool Finish();
 
-    // After QueryDefaultPrinter: what it found, the queue's name, and why its resolution
-    // was assumed if it was (empty otherwise).
+    // Drops the open job; nothing of it is handed over.
+    void Abort();
+
+    // After Find: what it found, the queue's name, and why its resolution was assumed if
+    // it was (empty otherwise).
     Lookup Found() const { return m_lookup; }
     const std::string& QueueName() const { return m_queue; }
     const std::string& Note() const { return m_note; }
 
-    // After QueryDefaultPrinter: the width in dots between the page's left and right
-    // margins, what an image placed at device pixel 0 may take without being cut.
+    // After Find: the width in dots between the page's left and right
+    // margins, what a drawing placed at dot 0 may take without being cut.
     long PrintableWidthDots() const { return m_printableWidthDots; }
-    // After QueryDefaultPrinter: the height in dots between the page's top and bottom
-    // margins, what an image placed at device pixel 0 may take without being cut.
+    // After Find: the height in dots between the page's top and bottom
+    // margins, what a drawing placed at dot 0 may take without being cut.
     long PrintableHeightDots() const { return m_printableHeightDots; }
 
     // Why the queue could not be used or the job did not print, in words for the user,
@@ -104,7 +116,7 @@ private:
 
     std::string m_destination;
     std::string m_queue;
-    std::optional<Page> m_page;
+    std::optional<PageSize> m_page;
     std::optional<bool> m_found;
     Lookup m_lookup = Lookup::NoQueue;
     int m_dpi = kAssumedDpi;
@@ -114,13 +126,16 @@ private:
     std::string m_stateMessage;                                 // the queue's printer-state-message
     std::vector<std::pair<std::string, std::string>> m_options; // the job's options
     std::string m_mediumText; // the medium, as the printed line tells it
-    PdfDotPrinter::Page m_dotPage;
+    double m_pageWidthMm = 0;
+    double m_pageHeightMm = 0;
+    long m_originX = 0; // the printable area's corner, in dots from the page's
+    long m_originY = 0;
     long m_printableWidthDots = 0;
     long m_printableHeightDots = 0;
     std::string m_jobName;
     int m_job = 0;
     std::unique_ptr<BoundedCupsConnection> m_connection;
     std::unique_ptr<SpoolFile> m_spool;
-    std::unique_ptr<PdfDotPrinter> m_pages;
+    std::unique_ptr<DotPdfSink> m_pages;
     std::exception_ptr m_failure;
 };

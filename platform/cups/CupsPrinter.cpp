@@ -1,4 +1,4 @@
-#include "CupsPrinterDevice.h"
+#include "CupsPrinter.h"
 
 #include <cmath>
 #include <sstream>
@@ -9,6 +9,7 @@
 #include "CupsQueueMedia.h"
 #include "output/files/FileError.h"
 #include "output/images/Units.h"
+#include "platform/cairo/DotPdfSink.h"
 #include "platform/files/SpoolFile.h"
 
 namespace {
@@ -88,19 +89,19 @@ std::string StringOf(ipp_t* attributes, const char* name) {
 
 } // namespace
 
-CupsPrinterDevice::CupsPrinterDevice(std::string destination, std::optional<Page> page)
+CupsPrinter::CupsPrinter(std::string destination, std::optional<PageSize> page)
     : m_destination(std::move(destination)), m_queue(m_destination), m_page(page) {}
 
-CupsPrinterDevice::~CupsPrinterDevice() = default;
+CupsPrinter::~CupsPrinter() = default;
 
-bool CupsPrinterDevice::QueryDefaultPrinter() {
+bool CupsPrinter::Find() {
     if (!m_found) {
         m_found = Look();
     }
     return *m_found;
 }
 
-bool CupsPrinterDevice::Look() {
+bool CupsPrinter::Look() {
     m_connection = std::make_unique<BoundedCupsConnection>();
     if (m_connection->Http() == nullptr) {
         m_lookup = Lookup::NoServer;
@@ -132,8 +133,8 @@ bool CupsPrinterDevice::Look() {
     return medium;
 }
 
-void CupsPrinterDevice::ChooseResolution(ipp_t* attributes, const std::string& ppd,
-                                         const cups_dest_t& dest) {
+void CupsPrinter::ChooseResolution(ipp_t* attributes, const std::string& ppd,
+                                   const cups_dest_t& dest) {
     // What the destination's options ask (lpoptions, for the queue or an instance of it),
     // else the queue's default, else its PPD's.
     m_dpi = ParseResolution(cupsGetOption("printer-resolution", dest.num_options, dest.options));
@@ -166,14 +167,15 @@ void CupsPrinterDevice::ChooseResolution(ipp_t* attributes, const std::string& p
     }
 }
 
-bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_dest_t& dest) {
+bool CupsPrinter::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_dest_t& dest) {
     const CupsQueueMedia media(attributes);
     // The page as it is drawn, at its size, with no scaling to fit another.
     m_options.emplace_back("print-scaling", "none");
     if (m_page) {
         const int width = static_cast<int>(std::lround(m_page->widthMm * 100));
         const int length = static_cast<int>(std::lround(m_page->heightMm * 100));
-        m_dotPage = {m_page->widthMm, m_page->heightMm, 0, 0};
+        m_pageWidthMm = m_page->widthMm;
+        m_pageHeightMm = m_page->heightMm;
         m_printableWidthDots = static_cast<long>(std::floor(MmToDots(m_page->widthMm, m_dpi)));
         m_printableHeightDots = static_cast<long>(std::floor(MmToDots(m_page->heightMm, m_dpi)));
         if (const auto named = media.Named(width, length)) {
@@ -187,7 +189,7 @@ bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_
             if (hasPpd) {
                 m_options.emplace_back(
                     "PageSize", "Custom." + FormatMm(m_page->widthMm * kPointsPerMm, 3) + "x" +
-                                    FormatMm(PdfDotPrinter::PageHeightPoints(m_page->heightMm), 0));
+                                    FormatMm(DotPdfSink::PageHeightPoints(m_page->heightMm), 0));
             } else {
                 m_options.emplace_back(
                     "media", "Custom." + MediaSizeText(m_page->widthMm, m_page->heightMm));
@@ -214,11 +216,14 @@ bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_
     const auto marginDots = [&](int margin) {
         return static_cast<long>(std::ceil(MmToDots(margin / 100.0, m_dpi) - 1e-9));
     };
-    m_dotPage = {width, height, marginDots(held->left), marginDots(held->top)};
-    m_printableWidthDots = static_cast<long>(std::floor(MmToDots(width, m_dpi))) -
-                           m_dotPage.originX - marginDots(held->right);
-    m_printableHeightDots = static_cast<long>(std::floor(MmToDots(height, m_dpi))) -
-                            m_dotPage.originY - marginDots(held->bottom);
+    m_pageWidthMm = width;
+    m_pageHeightMm = height;
+    m_originX = marginDots(held->left);
+    m_originY = marginDots(held->top);
+    m_printableWidthDots =
+        static_cast<long>(std::floor(MmToDots(width, m_dpi))) - m_originX - marginDots(held->right);
+    m_printableHeightDots = static_cast<long>(std::floor(MmToDots(height, m_dpi))) - m_originY -
+                            marginDots(held->bottom);
     std::string name = held->name;
     if (name.empty()) {
         const pwg_media_t* size = pwgMediaForSize(held->width, held->length);
@@ -230,39 +235,38 @@ bool CupsPrinterDevice::ChooseMedium(ipp_t* attributes, bool hasPpd, const cups_
     return true;
 }
 
-int CupsPrinterDevice::StartDoc(const std::string& jobName) {
+bool CupsPrinter::Start(const std::string& jobName, TextRasterizer* text) {
     m_failure = nullptr;
+    if (!DotPdfSink::PageFits(m_pageWidthMm, m_pageHeightMm, m_dpi)) {
+        return false;
+    }
     try {
         m_spool = std::make_unique<SpoolFile>();
     } catch (...) {
         KeepSpoolFailure(std::current_exception());
-        return -1;
+        return false;
     }
     m_jobName = jobName;
-    m_pages = std::make_unique<PdfDotPrinter>(*m_spool, m_dotPage, m_dpi);
-    return m_pages->StartDoc(jobName);
+    m_pages = std::make_unique<DotPdfSink>(*m_spool, jobName, text, m_originX, m_originY);
+    return true;
 }
 
-int CupsPrinterDevice::StartPage() { return m_pages->StartPage(); }
-
-bool CupsPrinterDevice::StretchImage(std::int32_t x, std::int32_t y, std::int32_t width,
-                                     std::int32_t height, const MonoImageInfo& info,
-                                     const std::uint8_t* bits) {
-    return m_pages->StretchImage(x, y, width, height, info, bits);
-}
-
-bool CupsPrinterDevice::EndPage() {
-    const bool ended = m_pages->EndPage();
-    if (!ended) {
-        KeepSpoolFailure(m_pages->Failure());
+void CupsPrinter::Page(const LabelPage& page) {
+    try {
+        m_pages->Page(page);
+    } catch (const FileError&) {
+        KeepSpoolFailure(std::current_exception());
+        throw;
     }
-    return ended;
 }
 
-bool CupsPrinterDevice::EndDoc() {
-    const bool made = m_pages->EndDoc();
-    if (!made) {
-        KeepSpoolFailure(m_pages->Failure());
+bool CupsPrinter::Finish() {
+    bool made = true;
+    try {
+        m_pages->Finish();
+    } catch (...) {
+        KeepSpoolFailure(std::current_exception());
+        made = false;
     }
     const bool printed = made && Submit();
     m_pages.reset();
@@ -270,22 +274,14 @@ bool CupsPrinterDevice::EndDoc() {
     return printed;
 }
 
-void CupsPrinterDevice::AbortDoc() {
-    if (m_pages) {
-        m_pages->AbortDoc();
-    }
+void CupsPrinter::Abort() {
     m_pages.reset();
     m_spool.reset();
 }
 
-std::exception_ptr CupsPrinterDevice::Failure() const {
-    if (m_failure) {
-        return m_failure;
-    }
-    return m_pages ? m_pages->Failure() : nullptr;
-}
+std::exception_ptr CupsPrinter::Failure() const { return m_failure; }
 
-void CupsPrinterDevice::KeepSpoolFailure(std::exception_ptr failure) {
+void CupsPrinter::KeepSpoolFailure(std::exception_ptr failure) {
     if (!failure) {
         return;
     }
@@ -298,12 +294,12 @@ void CupsPrinterDevice::KeepSpoolFailure(std::exception_ptr failure) {
     }
 }
 
-std::string CupsPrinterDevice::Printed() const {
+std::string CupsPrinter::Printed() const {
     return "on " + m_queue + " (" + Job() + "): medium " + m_mediumText + ", " +
            std::to_string(m_dpi) + " dpi";
 }
 
-bool CupsPrinterDevice::Submit() {
+bool CupsPrinter::Submit() {
     http_t* http = m_connection->Http();
     if (http == nullptr) {
         return false;
