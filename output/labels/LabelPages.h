@@ -8,6 +8,7 @@
 #include "LabelProduct.h"
 #include "LabelSheet.h"
 #include "LabelText.h"
+#include "barcode/BarcodeSymbol.h"
 #include "output/images/StandardDrawing.h"
 
 class LabelBarcodes;
@@ -32,6 +33,7 @@ struct LabelRequest {
 // of which page.
 struct LabelPlan {
     BarcodeFit fit; // of the longest symbol
+    SymbolStyle style = SymbolStyle::Glyphs;
     int quietZone = kLabelQuietZone;
     StandardLook look;    // of the standard symbol
     TextBlock text;       // in the page's unit

@@ -266,7 +266,10 @@ TEST(PrintLabelPagesTest, EachBarcodeCentredOnItsLabelInWholeDots) {
         EXPECT_EQ(drawn.y, corner.y) << "label " << 2 + i;
         // One image pixel a dot: the composed rows, each pixel 2 x 2.
         EXPECT_EQ(drawn.info, DotImageInfo(drawn.width, drawn.height));
-        EXPECT_EQ(drawn.bits, Scaled(*symbols.Symbol(i).Glyphs(), 2));
+        CCode39Symbol glyphs;
+        glyphs.SetAsterisks(true);
+        glyphs.SetText(("100" + std::to_string(i + 1)).c_str());
+        EXPECT_EQ(drawn.bits, Scaled(glyphs, 2));
     }
 }
 
@@ -341,7 +344,7 @@ TEST(PrintStandardPagesTest, APagePerCodeInWholeDots) {
         for (std::size_t i = 0; i < symbols.size(); ++i) {
             const FakePrinter::Stretch& page = printer.stretched[i];
             const std::string row =
-                ModuleRow(LayStandardBars(symbols[i], {1.0 * narrow, 3.0 * narrow}));
+                ModuleRow(LayStandardBars(symbols[i].Characters(), {1.0 * narrow, 3.0 * narrow}));
             EXPECT_EQ(page.x, 0);
             EXPECT_EQ(page.y, 0);
             EXPECT_EQ(page.width, static_cast<int>(row.size()));
@@ -371,7 +374,7 @@ TEST(PrintLabelPagesTest, TheStandardSymbolAsOneImageALabel) {
     for (std::size_t i = 0; i < 2; ++i) {
         const FakePrinter::Stretch& drawn = printer.stretched[i];
         const std::string row = ModuleRow(LayStandardBars(
-            *barcodes.Symbol(i).Standard(), {1.0 * plan.fit.xdimDots, 3.0 * plan.fit.xdimDots}));
+            barcodes.Symbol(i).characters, {1.0 * plan.fit.xdimDots, 3.0 * plan.fit.xdimDots}));
         EXPECT_EQ(drawn.width, static_cast<int>(row.size()));
         EXPECT_EQ(drawn.height, plan.fit.barHeightDots + 12 * plan.fit.xdimDots);
         EXPECT_EQ(DotRow(drawn, 0), row);
@@ -381,7 +384,7 @@ TEST(PrintLabelPagesTest, TheStandardSymbolAsOneImageALabel) {
             static_cast<int>(i), drawn.width + 2.0 * quietZone, drawn.height);
         EXPECT_EQ(drawn.x, corner.x + quietZone) << "label " << i;
         EXPECT_EQ(drawn.y, corner.y) << "label " << i;
-        EXPECT_EQ(text.runs[i].text, barcodes.Symbol(i).Standard()->Text());
+        EXPECT_EQ(text.runs[i].text, i == 0 ? "*IT-00042*" : "*A-03-17*");
     }
 }
 

@@ -282,10 +282,11 @@ TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
         const LabelPlan plan = PlanLabels(Avery5160(), barcodes, {}, dpi);
         const double unit = dpi ? DotsToMm(1, *dpi) : 1; // mm per unit of the content
         for (const PlacedLabel& label : plan.labels.Sheet(0)) {
-            const LabelContent content = LayLabel(plan, barcodes, label);
-            ASSERT_EQ(content.bars.size(), 5 * barcodes.Symbol(label.code).CharacterCount());
+            const LabelSymbol symbol = barcodes.Symbol(label.code);
+            const LabelContent content = LayLabel(plan, symbol, label);
+            ASSERT_EQ(content.bars.size(), 5 * symbol.characters.size());
             EXPECT_EQ(content.characterBars,
-                      std::vector<std::size_t>(barcodes.Symbol(label.code).CharacterCount(), 5));
+                      std::vector<std::size_t>(symbol.characters.size(), 5));
             ASSERT_EQ(content.texts.size(), 1u);
             const double left = content.bars.front().x * unit;
             const double right = (content.bars.back().x + content.bars.back().width) * unit;
@@ -296,7 +297,7 @@ TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
             EXPECT_GT(left, rect.x + 1.5875 + 10 * plan.fit.xdim - unit) << "quiet zone";
             EXPECT_GE(top, rect.y + 1.5875 - unit) << "inside the margin";
             const TextRun& line = content.texts[0];
-            EXPECT_EQ(line.text, barcodes.Symbol(label.code).Text());
+            EXPECT_EQ(line.text, label.code == 0 ? "*IT-00042*" : "*A*");
             EXPECT_NEAR(line.centreX * unit, rect.x + rect.width / 2, unit);
             EXPECT_NEAR(line.baseline * unit, bottom + 9 * plan.fit.xdim, 1e-9);
             EXPECT_NEAR(line.size * unit, 10 * plan.fit.xdim, 1e-9);
@@ -324,8 +325,10 @@ TEST(LayLabelTest, GlyphsInMillimetresCellByCell) {
     const LabelPlan plan = PlanLabels(Avery5160(), barcodes, {});
     std::map<char, std::vector<BarRect>> shapes; // each character's rectangles in its cell
     for (const PlacedLabel& label : plan.labels.Sheet(0)) {
-        const CCode39Symbol symbol = *barcodes.Symbol(label.code).Glyphs();
-        const LabelContent content = LayLabel(plan, barcodes, label);
+        CCode39Symbol symbol;
+        symbol.SetAsterisks(true);
+        symbol.SetText(label.code == 0 ? "0123456789" : "88");
+        const LabelContent content = LayLabel(plan, barcodes.Symbol(label.code), label);
         ASSERT_EQ(content.characterBars.size(), static_cast<std::size_t>(symbol.Length()));
         const double unit = content.box.height / kGlyphHeight; // mm per glyph pixel
         std::set<std::pair<long, long>> drawn;                 // the glyph pixels covered
