@@ -123,9 +123,12 @@ void ComposeMonoRows(std::string_view characters, int cells, std::uint8_t* rows)
 
     // The first row of each run, two cells at a time from the left. The last one or two
     // cells are stored with only their bytes, which keeps the pad and the next row clear.
-    const int length = static_cast<int>(std::min(characters.size(), static_cast<std::size_t>(cells)));
+    const int length =
+        static_cast<int>(std::min(characters.size(), static_cast<std::size_t>(cells)));
     const auto kindOf = [&](int i) {
-        return i < length ? kCellKindOf[static_cast<unsigned char>(characters[static_cast<std::size_t>(i)])] : kBlankCell;
+        return i < length ? kCellKindOf[static_cast<unsigned char>(
+                                characters[static_cast<std::size_t>(i)])]
+                          : kBlankCell;
     };
     const auto store = [&]<std::size_t size>(int i) {
         const auto& pair =

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-
 double StandardBarHeight(double barsWidth, double unitMm, const StandardLook& look) {
     if (look.heightMm) {
         return *look.heightMm / unitMm;

@@ -79,6 +79,23 @@ const StreamCase kStreams[] = {
     {"StandardOnDots", {SymbolStyle::Standard, false, {true, false}, false}, 203},
 };
 
+// A label is drawn from the characters and text the run keeps, as they are: a Full ASCII
+// symbol's pairs as bars, its text as given, nothing encoded again.
+TEST(LabelBarcodesTest, ALabelIsDrawnFromTheKeptCharacters) {
+    const LabelBarcodes barcodes = StandardBarcodes({"ab"}, {false, true});
+    const LabelPlan plan = PlanLabels(Avery5160(), barcodes, {});
+    const PlacedLabel placed = plan.labels.Sheet(0).front();
+    const LabelContent laid = LayLabel(plan, barcodes.Symbol(0), placed);
+    EXPECT_EQ(laid.bars.size(), 6u * 5);
+    ASSERT_EQ(laid.texts.size(), 1u);
+    EXPECT_EQ(laid.texts[0].text, "*ab*");
+    // Other characters and text of the same length: other bars, the text given.
+    const LabelContent other = LayLabel(plan, {"*+C+D*", "(cd)"}, placed);
+    EXPECT_EQ(other.texts[0].text, "(cd)");
+    EXPECT_NE(other.bars, laid.bars);
+    EXPECT_EQ(other.box, laid.box);
+}
+
 class LabelPageStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 // 65 codes after 2 labels skipped on sheets of 30: 28, 30 and 7 labels on three pages,

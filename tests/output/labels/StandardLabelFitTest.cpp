@@ -285,8 +285,7 @@ TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
             const LabelSymbol symbol = barcodes.Symbol(label.code);
             const LabelContent content = LayLabel(plan, symbol, label);
             ASSERT_EQ(content.bars.size(), 5 * symbol.characters.size());
-            EXPECT_EQ(content.characterBars,
-                      std::vector<std::size_t>(symbol.characters.size(), 5));
+            EXPECT_EQ(content.characterBars, std::vector<std::size_t>(symbol.characters.size(), 5));
             ASSERT_EQ(content.texts.size(), 1u);
             const double left = content.bars.front().x * unit;
             const double right = (content.bars.back().x + content.bars.back().width) * unit;
