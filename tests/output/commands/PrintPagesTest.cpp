@@ -22,6 +22,7 @@
 #include "output/labels/LabelBarcodes.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelPages.h"
+#include "output/labels/LabelSymbolFit.h"
 #include "tests/support/KnownLabelProducts.h"
 #include "tests/support/ModuleRow.h"
 #include "tests/support/RecordingPrompts.h"
@@ -211,7 +212,9 @@ TEST(PlanLabelsTest, TheLongestSymbolSetsTheNarrowBar) {
     const LabelProduct product = known_labels::Avery5160();
     const LabelBarcodes symbols = GlyphBarcodes({"1", "123456789012345678", "42"});
     const LabelPlan plan = PlanLabels(product, symbols, {});
-    const BarcodeFit longest = FitBarcode(product, LabelBarcodeModules(20));
+    LabelSymbolSize twenty;
+    twenty.characters = 20;
+    const BarcodeFit longest = FitLabelSymbol(product, twenty);
     EXPECT_EQ(plan.fit.modules, longest.modules);
     EXPECT_DOUBLE_EQ(plan.fit.xdim, longest.xdim);
     EXPECT_EQ(SymbolFit(plan, 3).modules, LabelBarcodeModules(3));
