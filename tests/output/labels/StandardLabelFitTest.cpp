@@ -151,6 +151,26 @@ TEST(FitStandardTest, RoundLabelCornersOnTheCircle) {
     EXPECT_NEAR(fit.width, 179 * fit.xdim, 1e-9);
 }
 
+// The widest narrow bar the fit names is taken as given, and a thousandth more is not, in
+// both styles, on rectangular and round labels, with bars of the least height or a given.
+TEST(FitStandardTest, TheLargestXdimFitsExactlyInBothStyles) {
+    LabelSymbolSize glyphs;
+    glyphs.characters = kTen;
+    for (const LabelSymbolSize& symbol :
+         {Barcode(kTen), Barcode(kTen, 6.0), Barcode(3, {}, false), glyphs}) {
+        for (const LabelProduct& product :
+             {Avery5160(), Avery3274_2(), Dymo11352(), MediaLabelProduct("60x10mm")}) {
+            SCOPED_TRACE(product.Name() + (symbol.style == SymbolStyle::Glyphs ? " glyphs" : ""));
+            const double largest = LargestLabelXdim(product, symbol);
+            ASSERT_GT(largest, 0);
+            EXPECT_NO_THROW(FitLabelSymbol(product, symbol, largest));
+            EXPECT_TRUE(LabelSymbolFits(product, symbol, largest));
+            EXPECT_THROW(FitLabelSymbol(product, symbol, largest * 1.001), LabelError);
+            EXPECT_FALSE(LabelSymbolFits(product, symbol, largest * 1.001));
+        }
+    }
+}
+
 LabelProduct Avery5167() {
     LabelProduct p = Avery5160();
     p.part = "5167";
