@@ -111,7 +111,7 @@ void Replicate(std::uint8_t* first, std::size_t filled, std::size_t total) {
 
 } // namespace
 
-void ComposeMonoRows(const CCode39Symbol& symbol, int cells, std::uint8_t* rows) {
+void ComposeMonoRows(std::string_view characters, int cells, std::uint8_t* rows) {
     if (cells < 1 || cells > kMaxSymbolLength) {
         return;
     }
@@ -123,9 +123,12 @@ void ComposeMonoRows(const CCode39Symbol& symbol, int cells, std::uint8_t* rows)
 
     // The first row of each run, two cells at a time from the left. The last one or two
     // cells are stored with only their bytes, which keeps the pad and the next row clear.
-    const int length = std::min(symbol.Length(), cells);
+    const int length =
+        static_cast<int>(std::min(characters.size(), static_cast<std::size_t>(cells)));
     const auto kindOf = [&](int i) {
-        return i < length ? kCellKindOf[static_cast<unsigned char>(symbol.Text()[i])] : kBlankCell;
+        return i < length ? kCellKindOf[static_cast<unsigned char>(
+                                characters[static_cast<std::size_t>(i)])]
+                          : kBlankCell;
     };
     const auto store = [&]<std::size_t size>(int i) {
         const auto& pair =
@@ -152,6 +155,14 @@ void ComposeMonoRows(const CCode39Symbol& symbol, int cells, std::uint8_t* rows)
         std::memset(runRows[run] + pixelBytes, 0, stride - pixelBytes);
         Replicate(runRows[run], stride, stride * static_cast<std::size_t>(kRowRuns[run].count));
     }
+}
+
+void ComposeMonoRows(const CCode39Symbol& symbol, int cells, std::uint8_t* rows) {
+    ComposeMonoRows({symbol.Text(), static_cast<std::size_t>(symbol.Length())}, cells, rows);
+}
+
+void ComposeMonoBits(std::string_view characters, MonoBits& bits) {
+    ComposeMonoRows(characters, bits.Width() / kCellWidth, bits.Bits());
 }
 
 void ComposeMonoBits(const CCode39Symbol& symbol, MonoBits& bits) {

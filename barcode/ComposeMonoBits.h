@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class CCode39Symbol;
 class MonoBits;
@@ -14,8 +15,11 @@ class MonoBits;
 // symbol's first n characters; cells past the symbol's end are light, as the surface
 // reads outside itself. An empty MonoBits is left as it is.
 void ComposeMonoBits(const CCode39Symbol& symbol, MonoBits& bits);
+// The same for the symbol's characters (a CCode39Symbol's Text, asterisks included).
+void ComposeMonoBits(std::string_view characters, MonoBits& bits);
 
 // The same into `rows`, which holds MonoStride(cells) * kGlyphHeight bytes laid out as
 // the rows of a MonoBits of `cells` characters (1 to kMaxSymbolLength; any other count
 // writes nothing).
 void ComposeMonoRows(const CCode39Symbol& symbol, int cells, std::uint8_t* rows);
+void ComposeMonoRows(std::string_view characters, int cells, std::uint8_t* rows);

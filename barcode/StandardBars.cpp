@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "Code39Table.h"
-#include "StandardSymbol.h"
 
 ElementWidths WholeElementWidths(int narrow, double ratio) {
     const long wide = std::lround(ratio * narrow);
@@ -18,16 +18,19 @@ double StandardSymbolWidth(std::size_t characters, const ElementWidths& widths) 
     return n * (3 * widths.wide + 6 * widths.narrow) + (n - 1) * widths.narrow;
 }
 
-SymbolBars LayStandardBars(const StandardSymbol& symbol, const ElementWidths& widths) {
+SymbolBars LayStandardBars(std::string_view characters, const ElementWidths& widths) {
     SymbolBars laid;
-    laid.bars.reserve(symbol.Characters().size() * kBarsPerCharacter);
+    laid.bars.reserve(characters.size() * kBarsPerCharacter);
     double x = 0;
-    for (const char c : symbol.Characters()) {
+    for (const char c : characters) {
         if (x > 0) {
             x += widths.narrow; // the gap between two characters
         }
-        // Every character of a StandardSymbol is in the table.
-        const Code39Pattern& pattern = *FindCode39Pattern(c);
+        const Code39Pattern* found = FindCode39Pattern(c);
+        if (found == nullptr) {
+            throw std::invalid_argument("a symbol character that Code 39 does not have");
+        }
+        const Code39Pattern& pattern = *found;
         for (std::size_t i = 0; i < pattern.elements.size(); ++i) {
             const double width = pattern.elements[i] == '1' ? widths.wide : widths.narrow;
             if (i % 2 == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 class StandardSymbol;
@@ -51,5 +52,6 @@ struct SymbolBars {
 // next. What LayStandardBars gives as the width, without laying the bars out.
 double StandardSymbolWidth(std::size_t characters, const ElementWidths& widths);
 
-// The symbol's bars laid out from its characters.
-SymbolBars LayStandardBars(const StandardSymbol& symbol, const ElementWidths& widths);
+// The bars of a symbol laid out from its characters (a StandardSymbol's Characters()):
+// std::invalid_argument for a character that is not in the Code 39 table.
+SymbolBars LayStandardBars(std::string_view characters, const ElementWidths& widths);

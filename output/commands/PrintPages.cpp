@@ -45,7 +45,8 @@ VectorBarcode StandardPrintDrawing(const StandardSymbol& symbol, const StandardL
     const double barsWidth = StandardSymbolWidth(symbol.Characters().size(), widths);
     const double barHeight =
         std::max(1.0, std::round(StandardBarHeight(barsWidth, DotsToMm(1, dpi), look)));
-    return DrawStandardSymbol(symbol, widths, barHeight, 0, look.text);
+    return DrawStandardSymbol(symbol.Characters(), look.text ? symbol.Text() : "", widths,
+                              barHeight, 0);
 }
 
 LabelPage GlyphCodePage(const CCode39Symbol& symbol, double widthMm, double heightMm, int dpi) {

@@ -162,8 +162,9 @@ void WriteBarcodeImage(OutputFile& file, const StandardSymbol& symbol, const Ima
     if (std::string refusal = LayoutRefusal(layout, options.format); !refusal.empty()) {
         throw EncodeError(refusal);
     }
-    VectorBarcode drawing = DrawStandardSymbol(symbol, layout.widths, layout.barHeight,
-                                               layout.quietZone, options.look.text);
+    VectorBarcode drawing =
+        DrawStandardSymbol(symbol.Characters(), options.look.text ? symbol.Text() : "",
+                           layout.widths, layout.barHeight, layout.quietZone);
     if (IsVectorFormat(options.format)) {
         drawing.pixelMm = layout.unitMm;
         drawing.color = options.color;

@@ -1,8 +1,7 @@
 #include "StandardDrawing.h"
 
 #include <algorithm>
-
-#include "barcode/StandardSymbol.h"
+#include <string>
 
 double StandardBarHeight(double barsWidth, double unitMm, const StandardLook& look) {
     if (look.heightMm) {
@@ -13,18 +12,18 @@ double StandardBarHeight(double barsWidth, double unitMm, const StandardLook& lo
 
 double StandardTextHeight(double narrow, bool text) { return text ? kTextHeight * narrow : 0; }
 
-VectorBarcode DrawStandardSymbol(const StandardSymbol& symbol, const ElementWidths& widths,
-                                 double barHeight, double quietZone, bool text) {
-    const SymbolBars laid = LayStandardBars(symbol, widths);
+VectorBarcode DrawStandardSymbol(std::string_view characters, std::string_view text,
+                                 const ElementWidths& widths, double barHeight, double quietZone) {
+    const SymbolBars laid = LayStandardBars(characters, widths);
     VectorBarcode drawing;
     drawing.width = laid.width + 2 * quietZone;
-    drawing.height = barHeight + StandardTextHeight(widths.narrow, text);
+    drawing.height = barHeight + StandardTextHeight(widths.narrow, !text.empty());
     drawing.bars.reserve(laid.bars.size());
     for (const SymbolBar& bar : laid.bars) {
         drawing.bars.push_back({quietZone + bar.x, 0, bar.width, barHeight});
     }
-    if (text) {
-        drawing.texts.push_back({symbol.Text(), drawing.width / 2,
+    if (!text.empty()) {
+        drawing.texts.push_back({std::string(text), drawing.width / 2,
                                  barHeight + kTextBaseline * widths.narrow,
                                  kTextSize * widths.narrow});
     }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "VectorBarcode.h"
 #include "barcode/StandardBars.h"
-
-class StandardSymbol;
 
 // How the standard symbol looks besides its narrow bar: --ratio, --height, --no-text.
 struct StandardLook {
@@ -40,9 +39,11 @@ double StandardTextHeight(double narrow, bool text);
 
 // The standard symbol drawn in the unit of `widths`, on a page of its bars with
 // `quietZone` units of white left and right: the bars `barHeight` units high from the top,
-// the human-readable line (the symbol's Text) centred below them when `text`. Whole
+// the human-readable line `text` (a StandardSymbol's Text) centred below them when it is
+// not empty. Whole
 // widths, heights and quiet zones give every edge and the line's baseline on whole units.
 // Sets the drawing and its size; its unit's millimetres, colour and title are the
 // caller's.
-VectorBarcode DrawStandardSymbol(const StandardSymbol& symbol, const ElementWidths& widths,
-                                 double barHeight, double quietZone, bool text);
+// `characters` are the symbol's (a StandardSymbol's Characters()).
+VectorBarcode DrawStandardSymbol(std::string_view characters, std::string_view text,
+                                 const ElementWidths& widths, double barHeight, double quietZone);

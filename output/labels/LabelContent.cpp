@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "LabelBarcodes.h"
@@ -45,12 +46,13 @@ const std::vector<BarRect>& CellRectsOf(char character) {
 // The glyphs' rows, each pixel `unit` wide and high, from (left, top): as the rectangles of
 // the whole symbol or, `byCharacter`, cell by cell (the cells lie side by side, so their
 // rectangles cover exactly the same pixels).
-LabelContent GlyphContent(const CCode39Symbol& symbol, double left, double top, double unit,
+LabelContent GlyphContent(std::string_view characters, double left, double top, double unit,
                           bool byCharacter) {
     LabelContent content;
+    const auto length = static_cast<int>(characters.size());
     if (byCharacter) {
-        for (int i = 0; i < symbol.Length(); ++i) {
-            const std::vector<BarRect>& cell = CellRectsOf(symbol.Text()[i]);
+        for (int i = 0; i < length; ++i) {
+            const std::vector<BarRect>& cell = CellRectsOf(characters[static_cast<std::size_t>(i)]);
             for (const BarRect& pixels : cell) {
                 content.bars.push_back(
                     {pixels.x + i * kCellWidth, pixels.y, pixels.width, pixels.height});
@@ -59,35 +61,36 @@ LabelContent GlyphContent(const CCode39Symbol& symbol, double left, double top, 
         }
     } else {
         MonoBits bits;
-        if (!bits.Allocate(symbol.Length())) {
+        if (!bits.Allocate(length)) {
             throw std::bad_alloc();
         }
-        ComposeMonoBits(symbol, bits);
+        ComposeMonoBits(characters, bits);
         content.bars = MergedBarRects(bits);
     }
     for (BarRect& bar : content.bars) {
         bar = {left + bar.x * unit, top + bar.y * unit, bar.width * unit, bar.height * unit};
     }
-    content.box = {left, top, symbol.Length() * kCellWidth * unit, kGlyphHeight * unit};
+    content.box = {left, top, length * kCellWidth * unit, kGlyphHeight * unit};
     return content;
 }
 
 // The glyphs centred on `area`.
-LabelContent LayGlyphs(const LabelPlan& plan, const CCode39Symbol& symbol, const LabelRect& area) {
-    const BarcodeFit fit = SymbolFit(plan, static_cast<std::size_t>(symbol.Length()));
+LabelContent LayGlyphs(const LabelPlan& plan, std::string_view characters, const LabelRect& area) {
+    const BarcodeFit fit = SymbolFit(plan, characters.size());
     if (fit.dpi > 0) {
         const DotRect where = BarcodeDotRect(area, fit);
         // In dots, as one image: the whole symbol's rectangles, its bars each one.
-        return GlyphContent(symbol, static_cast<double>(where.x + plan.quietZone * fit.xdimDots),
+        return GlyphContent(characters,
+                            static_cast<double>(where.x + plan.quietZone * fit.xdimDots),
                             static_cast<double>(where.y), fit.xdimDots, false);
     }
     const LabelRect where = BarcodeRect(area, fit);
-    return GlyphContent(symbol, where.x + plan.quietZone * fit.xdim, where.y, fit.xdim, true);
+    return GlyphContent(characters, where.x + plan.quietZone * fit.xdim, where.y, fit.xdim, true);
 }
 
 // The standard symbol centred on `area`.
-LabelContent LayStandard(const LabelPlan& plan, const StandardSymbol& symbol,
-                         const StandardLook& look, const LabelRect& area) {
+LabelContent LayStandard(const LabelPlan& plan, const LabelSymbol& symbol, const StandardLook& look,
+                         const LabelRect& area) {
     const BarcodeFit& fit = plan.fit;
     const bool dots = fit.dpi > 0;
     const double narrow = dots ? fit.xdimDots : fit.xdim;
@@ -95,7 +98,8 @@ LabelContent LayStandard(const LabelPlan& plan, const StandardSymbol& symbol,
                                       : ElementWidths{fit.xdim, look.ratio * fit.xdim};
     const double barHeight = dots ? static_cast<double>(fit.barHeightDots) : fit.barHeight;
     const double quietZone = plan.quietZone * narrow;
-    VectorBarcode drawing = DrawStandardSymbol(symbol, widths, barHeight, quietZone, look.text);
+    VectorBarcode drawing = DrawStandardSymbol(symbol.characters, look.text ? symbol.text : "",
+                                               widths, barHeight, quietZone);
 
     // Centred on the area; on a printer's dots, its corner on the nearest dot.
     const LabelRect& rect = area;
@@ -107,7 +111,7 @@ LabelContent LayStandard(const LabelPlan& plan, const StandardSymbol& symbol,
         top = std::round(MmToDots(top, fit.dpi));
     }
     LabelContent content;
-    content.characterBars.assign(symbol.Characters().size(), kBarsPerCharacter);
+    content.characterBars.assign(symbol.characters.size(), kBarsPerCharacter);
     content.bars = std::move(drawing.bars);
     content.texts = std::move(drawing.texts);
     Shift(content, left, top);
@@ -116,7 +120,7 @@ LabelContent LayStandard(const LabelPlan& plan, const StandardSymbol& symbol,
 }
 
 // The label's barcode: centred on the label, or on what its lines of text leave of it.
-LabelContent LayBarcode(const LabelPlan& plan, const BarcodeSymbol& symbol,
+LabelContent LayBarcode(const LabelPlan& plan, const LabelSymbol& symbol,
                         const PlacedLabel& label) {
     LabelRect area = label.rect;
     if (plan.text.lines > 0) {
@@ -125,11 +129,10 @@ LabelContent LayBarcode(const LabelPlan& plan, const BarcodeSymbol& symbol,
         area.height -= textMm;
         area.y += plan.text.below ? 0 : textMm;
     }
-    if (const StandardSymbol* standard = symbol.Standard()) {
-        return LayStandard(plan, *standard, plan.look, area);
+    if (plan.style == SymbolStyle::Standard) {
+        return LayStandard(plan, symbol, plan.look, area);
     }
-    const CCode39Symbol& glyphs = *symbol.Glyphs();
-    return glyphs.Length() > 0 ? LayGlyphs(plan, glyphs, area) : LabelContent{};
+    return symbol.characters.empty() ? LabelContent{} : LayGlyphs(plan, symbol.characters, area);
 }
 
 // The label's lines of text beside its barcode, laid in `content`, whose box then takes in
@@ -186,12 +189,7 @@ void LayLines(const LabelPlan& plan, const LabelTexts& lines, const PlacedLabel&
 
 } // namespace
 
-LabelContent LayLabel(const LabelPlan& plan, const LabelBarcodes& barcodes,
-                      const PlacedLabel& label, const LabelTexts* lines) {
-    return LayLabel(plan, barcodes.Symbol(label.code), label, lines);
-}
-
-LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol, const PlacedLabel& label,
+LabelContent LayLabel(const LabelPlan& plan, const LabelSymbol& symbol, const PlacedLabel& label,
                       const LabelTexts* lines) {
     LabelContent content = LayBarcode(plan, symbol, label);
     if (plan.text.lines > 0) {

@@ -6,9 +6,8 @@
 #include "LabelPages.h"
 #include "output/images/Drawing.h"
 
-class BarcodeSymbol;
-class LabelBarcodes;
 class LabelTexts;
+struct LabelSymbol;
 
 // What a label holds, in the unit of its plan's page: millimetres, or the dots of the
 // plan's printer when the plan has a resolution (every edge and baseline then on whole
@@ -28,13 +27,9 @@ struct LabelContent : Drawing {
     bool Empty() const { return bars.empty() && texts.empty(); }
 };
 
-// The content of a placed label of the plan with `symbol` on it, in either style, its lines
-// of text from `lines` (which the plan's lines need); empty for a symbol without
-// characters and no lines. A line cut to fit is reported to `lines`. Throws what the
-// measure throws.
-LabelContent LayLabel(const LabelPlan& plan, const BarcodeSymbol& symbol, const PlacedLabel& label,
+// The content of a placed label of the plan with `symbol` on it, in the plan's style,
+// drawn from the symbol's characters and text as they are; its lines of text from `lines`
+// (which the plan's lines need); empty for a symbol without characters and no lines. A
+// line cut to fit is reported to `lines`. Throws what the measure throws.
+LabelContent LayLabel(const LabelPlan& plan, const LabelSymbol& symbol, const PlacedLabel& label,
                       const LabelTexts* lines = nullptr);
-
-// The same with the label's symbol made from its code of `barcodes`, as it is laid.
-LabelContent LayLabel(const LabelPlan& plan, const LabelBarcodes& barcodes,
-                      const PlacedLabel& label, const LabelTexts* lines = nullptr);

@@ -46,22 +46,6 @@ std::string XdimText(double xdim);
 // "2 dots at 203 dpi"
 std::string DotsText(long dots, int dpi);
 
-// The widest narrow bar (mm) with which the barcode fits inside the label's markup margin:
-// the margin's rectangle for a rectangular label (less `textMm` of its height, which lines
-// of text take), its circle for a round one.
-double LargestFittingXdim(const LabelProduct& product, BarcodeModules modules, double textMm = 0);
-
-// The narrow bar for the barcode on the product's labels: `xdim` (mm) if given, else the
-// widest up to kLargestLabelXdim that fits inside the markup margin. Given a printer
-// resolution `dpi`, a whole number of dots: a given xdim rounded to the nearest (at least
-// one), a chosen one rounded down. A LabelError when the barcode does not fit (a given
-// xdim too wide, or less than one dot would be needed) naming the label's size, the size
-// the barcode needs and the largest xdim that fits. Lines of text take `textMm` of the
-// label's height inside its margin.
-BarcodeFit FitBarcode(const LabelProduct& product, BarcodeModules modules,
-                      std::optional<double> xdim = std::nullopt,
-                      std::optional<int> dpi = std::nullopt, double textMm = 0);
-
 // The barcode centred on a label, in millimetres on the page.
 LabelRect BarcodeRect(const LabelRect& label, const BarcodeFit& fit);
 

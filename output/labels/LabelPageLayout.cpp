@@ -13,7 +13,7 @@ LabelPage LayLabelPage(const LabelPlan& plan, const LabelBarcodes& barcodes, std
     page.heightMm = plan.pageHeight;
     page.dpi = plan.fit.dpi;
     for (const PlacedLabel& label : plan.labels.Sheet(sheet)) {
-        LabelContent content = LayLabel(plan, barcodes, label, lines);
+        LabelContent content = LayLabel(plan, barcodes.Symbol(label.code), label, lines);
         if (!content.Empty()) {
             page.labels.push_back(std::move(content));
         }

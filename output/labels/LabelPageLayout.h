@@ -8,8 +8,8 @@
 class LabelBarcodes;
 class LabelTexts;
 
-// Page `sheet` (from 0) of the plan: each of its labels laid out (LayLabel), their symbols
-// made as they are laid; labels with nothing to draw left out.
+// Page `sheet` (from 0) of the plan: each of its labels laid out (LayLabel) from its symbol in
+// `barcodes`; labels with nothing to draw left out.
 LabelPage LayLabelPage(const LabelPlan& plan, const LabelBarcodes& barcodes, std::size_t sheet,
                        const LabelTexts* lines = nullptr);
 

@@ -65,6 +65,7 @@ LabelPlan PlanLabels(const LabelProduct& product, const LabelBarcodes& barcodes,
                      const LabelRequest& request, std::optional<int> dpi) {
     const std::size_t longest = barcodes.LongestSymbol();
     LabelPlan plan;
+    plan.style = barcodes.Options().style;
     plan.quietZone = request.quietZone;
     plan.look = barcodes.Look();
     plan.pageWidth = product.pageWidth;

@@ -8,11 +8,11 @@
 #include "LabelProduct.h"
 #include "LabelSheet.h"
 #include "LabelText.h"
+#include "barcode/BarcodeSymbol.h"
 #include "output/images/StandardDrawing.h"
 
 class LabelBarcodes;
 class LabelTexts;
-class PrinterDevice;
 class TextRasterizer;
 
 // What the user asks of a run of labels.
@@ -32,6 +32,7 @@ struct LabelRequest {
 // of which page.
 struct LabelPlan {
     BarcodeFit fit; // of the longest symbol
+    SymbolStyle style = SymbolStyle::Glyphs;
     int quietZone = kLabelQuietZone;
     StandardLook look;    // of the standard symbol
     TextBlock text;       // in the page's unit

@@ -45,7 +45,6 @@ public:
     LabelTexts(const LabelLineList& lines, std::size_t perCode, TextMeasure& measure,
                CutReport cut);
 
-    std::size_t PerCode() const { return m_perCode; }
     LabelLine Line(std::size_t code, std::size_t line) const {
         return m_lines.At(code * m_perCode + line);
     }

@@ -123,7 +123,8 @@ const CharacterCase kStartStop = {'*', -1, "100101101101", "100010111011101"};
 // The modules of one character in a symbol laid out at a narrow element of 1 and the given
 // wide one: the first character is the start character, each followed by a 1-module gap.
 std::string CharacterModules(const StandardSymbol& symbol, std::size_t index, int wide) {
-    const std::string row = ModuleRow(LayStandardBars(symbol, {1, static_cast<double>(wide)}));
+    const std::string row =
+        ModuleRow(LayStandardBars(symbol.Characters(), {1, static_cast<double>(wide)}));
     const std::size_t length = 3 * static_cast<std::size_t>(wide) + 6;
     return row.substr(index * (length + 1), length);
 }

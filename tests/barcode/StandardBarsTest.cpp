@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -96,7 +97,7 @@ TEST_P(MeasuredBarsTest, MeasureExactlyAndReadBack) {
     const StandardSymbol symbol =
         Encoded("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", {.checkCharacter = true});
     const ElementWidths widths = WholeElementWidths(narrow, ratio);
-    const SymbolBars bars = LayStandardBars(symbol, widths);
+    const SymbolBars bars = LayStandardBars(symbol.Characters(), widths);
     const std::string row = ModuleRow(bars);
 
     EXPECT_EQ(MeasuredCharacters(row, narrow, static_cast<int>(widths.wide)), symbol.Characters());
@@ -113,12 +114,22 @@ INSTANTIATE_TEST_SUITE_P(PixelsAndRatios, MeasuredBarsTest,
 
 // A whole symbol, "1" between start and stop at 1:3, written from ISO/IEC 16388 Table 1:
 // "*" bars 00110 spaces 1000, "1" bars 10001 spaces 0100, with a 1-module gap between.
+// Bars are laid from characters as they are given; one that Code 39 has no pattern for
+// (lower case, which only Full ASCII pairs carry) is refused, not read past the table.
+TEST(StandardBars, ACharacterWithoutAPatternIsRefused) {
+    EXPECT_EQ(ModuleRow(LayStandardBars("*1*", {1, 3})),
+              ModuleRow(LayStandardBars(Encoded("1").Characters(), {1, 3})));
+    for (const char* characters : {"*a*", "*1\x01*", "#"}) {
+        EXPECT_THROW(LayStandardBars(characters, {1, 3}), std::invalid_argument) << characters;
+    }
+}
+
 TEST(StandardBars, LayTheWholeSymbolWithItsGaps) {
-    EXPECT_EQ(ModuleRow(LayStandardBars(Encoded("1"), {1, 3})), "100010111011101"
-                                                                "0"
-                                                                "111010001010111"
-                                                                "0"
-                                                                "100010111011101");
+    EXPECT_EQ(ModuleRow(LayStandardBars(Encoded("1").Characters(), {1, 3})), "100010111011101"
+                                                                             "0"
+                                                                             "111010001010111"
+                                                                             "0"
+                                                                             "100010111011101");
 }
 
 // Vectors in narrow-element units scale to the whole-unit layout: one model for
@@ -127,8 +138,9 @@ TEST(StandardBars, InNarrowUnitsScaleToWholeUnits) {
     const StandardSymbol symbol = Encoded("IT-00042", {.checkCharacter = true});
     for (const int narrow : {1, 2, 4}) {
         SCOPED_TRACE(narrow);
-        const SymbolBars inX = LayStandardBars(symbol, {1, 2.5});
-        const SymbolBars inUnits = LayStandardBars(symbol, WholeElementWidths(narrow, 2.5));
+        const SymbolBars inX = LayStandardBars(symbol.Characters(), {1, 2.5});
+        const SymbolBars inUnits =
+            LayStandardBars(symbol.Characters(), WholeElementWidths(narrow, 2.5));
         if (narrow == 1) {
             // 2.5 pixels cannot be: the whole-unit symbol is wider than the exact one.
             EXPECT_GT(inUnits.width, inX.width);

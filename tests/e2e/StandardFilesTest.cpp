@@ -192,7 +192,7 @@ TEST_P(StandardPngWidthsTest, EveryBarAndSpaceIsItsWholePixels) {
     ASSERT_TRUE(encoding.symbol);
     const std::string quiet(static_cast<std::size_t>(10 * s.narrow), '0');
     EXPECT_EQ(row, quiet +
-                       ModuleRow(LayStandardBars(*encoding.symbol,
+                       ModuleRow(LayStandardBars(encoding.symbol->Characters(),
                                                  WholeElementWidths(s.narrow, s.ratio))) +
                        quiet);
 }

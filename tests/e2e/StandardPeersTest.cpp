@@ -38,7 +38,7 @@ DotImage DrawSymbols(const std::vector<std::string>& codes, const StandardOption
         if (!encoding.symbol) {
             throw std::invalid_argument(encoding.refusal);
         }
-        laid.push_back(LayStandardBars(*encoding.symbol, widths));
+        laid.push_back(LayStandardBars(encoding.symbol->Characters(), widths));
         width = std::max(width, static_cast<int>(laid.back().width));
     }
     const auto count = static_cast<int>(codes.size());

@@ -22,7 +22,9 @@
 #include "output/labels/LabelBarcodes.h"
 #include "output/labels/LabelContent.h"
 #include "output/labels/LabelError.h"
+#include "output/labels/LabelPageLayout.h"
 #include "output/labels/LabelPages.h"
+#include "output/labels/LabelSymbolFit.h"
 #include "tests/support/KnownLabelProducts.h"
 #include "tests/support/ModuleRow.h"
 #include "tests/support/RecordingRasterizer.h"
@@ -79,11 +81,8 @@ Drawn Draw(const LabelContent& content, TextRasterizer* text) {
 std::vector<Drawn> DrawnLabels(const LabelPlan& plan, const LabelBarcodes& barcodes,
                                TextRasterizer* text, std::size_t sheet = 0) {
     std::vector<Drawn> drawn;
-    for (const PlacedLabel& label : plan.labels.Sheet(sheet)) {
-        const LabelContent content = LayLabel(plan, barcodes, label);
-        if (!content.Empty()) {
-            drawn.push_back(Draw(content, text));
-        }
+    for (const LabelContent& content : LayLabelPage(plan, barcodes, sheet).labels) {
+        drawn.push_back(Draw(content, text));
     }
     return drawn;
 }
@@ -133,7 +132,9 @@ TEST(PlanLabelsTest, TheLongestSymbolSetsTheNarrowBar) {
     const LabelProduct product = known_labels::Avery5160();
     const LabelBarcodes symbols = GlyphBarcodes({"1", "123456789012345678", "42"});
     const LabelPlan plan = PlanLabels(product, symbols, {});
-    const BarcodeFit longest = FitBarcode(product, LabelBarcodeModules(20));
+    LabelSymbolSize twenty;
+    twenty.characters = 20;
+    const BarcodeFit longest = FitLabelSymbol(product, twenty);
     EXPECT_EQ(plan.fit.modules, longest.modules);
     EXPECT_DOUBLE_EQ(plan.fit.xdim, longest.xdim);
     EXPECT_EQ(SymbolFit(plan, 3).modules, LabelBarcodeModules(3));
@@ -180,7 +181,10 @@ TEST(LabelDotsTest, EachBarcodeCentredOnItsLabelInWholeDots) {
         EXPECT_EQ(drawn.x, corner.x + kQuietBars * 2) << "label " << 2 + i;
         EXPECT_EQ(drawn.y, corner.y) << "label " << 2 + i;
         // One image pixel a dot: the composed rows, each pixel 2 x 2.
-        EXPECT_EQ(drawn.bits, Scaled(*symbols.Symbol(i).Glyphs(), 2));
+        CCode39Symbol glyphs;
+        glyphs.SetAsterisks(true);
+        glyphs.SetText(("100" + std::to_string(i + 1)).c_str());
+        EXPECT_EQ(drawn.bits, Scaled(glyphs, 2));
     }
 }
 
@@ -219,7 +223,7 @@ TEST(CodePagesTest, APagePerStandardCodeInWholeDots) {
             EXPECT_EQ(drawnPage.dpi, dpi);
             const Drawn page = Draw(drawnPage.labels.front(), &text);
             const std::string row =
-                ModuleRow(LayStandardBars(symbols[i], {1.0 * narrow, 3.0 * narrow}));
+                ModuleRow(LayStandardBars(symbols[i].Characters(), {1.0 * narrow, 3.0 * narrow}));
             EXPECT_EQ(page.x, 0);
             EXPECT_EQ(page.y, 0);
             EXPECT_EQ(page.width, static_cast<int>(row.size()));
@@ -245,7 +249,7 @@ TEST(LabelDotsTest, TheStandardSymbolAsOneImageALabel) {
     for (std::size_t i = 0; i < 2; ++i) {
         const Drawn& drawn = labels[i];
         const std::string row = ModuleRow(LayStandardBars(
-            *barcodes.Symbol(i).Standard(), {1.0 * plan.fit.xdimDots, 3.0 * plan.fit.xdimDots}));
+            barcodes.Symbol(i).characters, {1.0 * plan.fit.xdimDots, 3.0 * plan.fit.xdimDots}));
         EXPECT_EQ(drawn.width, static_cast<int>(row.size()));
         EXPECT_EQ(drawn.height, plan.fit.barHeightDots + 12 * plan.fit.xdimDots);
         EXPECT_EQ(DotRow(drawn, 0), row);
@@ -255,7 +259,7 @@ TEST(LabelDotsTest, TheStandardSymbolAsOneImageALabel) {
             static_cast<int>(i), drawn.width + 2.0 * quietZone, drawn.height);
         EXPECT_EQ(drawn.x, corner.x + quietZone) << "label " << i;
         EXPECT_EQ(drawn.y, corner.y) << "label " << i;
-        EXPECT_EQ(text.runs[i].text, barcodes.Symbol(i).Standard()->Text());
+        EXPECT_EQ(text.runs[i].text, i == 0 ? "*IT-00042*" : "*A-03-17*");
     }
 }
 

@@ -170,7 +170,8 @@ TEST(WriteStandardImage, PngAndBmpAtWholePixelsWithTheLineSetIn) {
     EXPECT_EQ(image.width, 134);
     EXPECT_EQ(image.height, 57 + 24);
     const std::string quiet(20, '0');
-    const std::string bars = quiet + ModuleRow(LayStandardBars(symbol, {2, 6})) + quiet;
+    const std::string bars =
+        quiet + ModuleRow(LayStandardBars(symbol.Characters(), {2, 6})) + quiet;
     EXPECT_EQ(TopRow(image), bars);
     EXPECT_EQ(TopRow(image, 56), bars);
     EXPECT_EQ(TopRow(image, 57), std::string(134, '0'));

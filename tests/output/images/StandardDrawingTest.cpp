@@ -56,7 +56,8 @@ TEST(StandardBarHeight, ShareOfTheWidthAtLeastTheLeastOrAsAskedFor) {
 // zones; its line centred below the bars, its baseline 9 narrow bars under them, 10 high.
 TEST(DrawStandardSymbol, InNarrowBars) {
     const StandardSymbol symbol = Encoded("A");
-    const VectorBarcode drawing = DrawStandardSymbol(symbol, {1, 3}, 30, 10, true);
+    const VectorBarcode drawing =
+        DrawStandardSymbol(symbol.Characters(), symbol.Text(), {1, 3}, 30, 10);
     EXPECT_EQ(drawing.width, 10 + 47 + 10);
     EXPECT_EQ(drawing.height, 30 + 12);
     ASSERT_EQ(drawing.bars.size(), 15u);
@@ -81,7 +82,8 @@ TEST(DrawStandardSymbol, InNarrowBars) {
 TEST(DrawStandardSymbol, AtWholePixels) {
     const StandardSymbol symbol = Encoded("IT-42", {.checkCharacter = true});
     const ElementWidths widths = WholeElementWidths(2, 2.5);
-    const VectorBarcode drawing = DrawStandardSymbol(symbol, widths, 60, 20, true);
+    const VectorBarcode drawing =
+        DrawStandardSymbol(symbol.Characters(), symbol.Text(), widths, 60, 20);
     EXPECT_EQ(drawing.width, 40 + StandardSymbolWidth(symbol.Characters().size(), widths));
     EXPECT_EQ(drawing.height, 60 + 24);
     for (const BarRect& bar : drawing.bars) {
@@ -95,7 +97,7 @@ TEST(DrawStandardSymbol, AtWholePixels) {
 }
 
 TEST(DrawStandardSymbol, WithoutTextOnlyTheBars) {
-    const VectorBarcode drawing = DrawStandardSymbol(Encoded("A"), {1, 2}, 25, 0, false);
+    const VectorBarcode drawing = DrawStandardSymbol(Encoded("A").Characters(), "", {1, 2}, 25, 0);
     EXPECT_EQ(drawing.height, 25);
     EXPECT_EQ(drawing.width, 3 * 13 - 1);
     EXPECT_TRUE(drawing.texts.empty());

@@ -11,6 +11,7 @@
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelFit.h"
 #include "output/labels/LabelMedia.h"
+#include "output/labels/LabelSymbolFit.h"
 #include "tests/support/KnownLabelProducts.h"
 
 namespace {
@@ -20,6 +21,14 @@ using namespace known_labels;
 // A barcode of 8 characters ("*123456*") with the labels' quiet zone: 8 x 24 + 2 x 10 = 212
 // narrow bars wide, 100 high.
 constexpr std::size_t kEight = 8;
+
+// The glyphs of `characters` characters with `quietZone` narrow bars of white each side.
+LabelSymbolSize Glyphs(std::size_t characters, int quietZone = kLabelQuietZone) {
+    LabelSymbolSize symbol;
+    symbol.characters = characters;
+    symbol.quietZone = quietZone;
+    return symbol;
+}
 
 struct FitCase {
     const char* name;
@@ -80,7 +89,9 @@ class FitBarcodeTest : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FitBarcodeTest, NarrowBar) {
     const FitCase& c = GetParam();
     const BarcodeModules modules = LabelBarcodeModules(c.characters, c.quietZone);
-    const BarcodeFit fit = FitBarcode(c.product(), modules, c.xdim, c.dpi);
+    const BarcodeFit fit =
+        FitLabelSymbol(c.product(), Glyphs(c.characters, c.quietZone), c.xdim, c.dpi);
+    EXPECT_EQ(fit.modules, modules);
     EXPECT_NEAR(fit.xdim, c.expectedXdim, 1e-12);
     EXPECT_EQ(fit.xdimDots, c.expectedDots);
     EXPECT_NEAR(fit.width, modules.width * c.expectedXdim, 1e-9);
@@ -153,7 +164,7 @@ class FitRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(FitRefusalTest, NamesTheSizesAndTheLargestXdim) {
     const RefusalCase& c = GetParam();
     try {
-        FitBarcode(c.product(), LabelBarcodeModules(kEight), c.xdim, c.dpi);
+        FitLabelSymbol(c.product(), Glyphs(kEight), c.xdim, c.dpi);
         FAIL() << "the barcode was fitted";
     } catch (const LabelError& error) {
         EXPECT_EQ(std::string(error.what()), c.message);
@@ -171,7 +182,7 @@ TEST(FitRefusalTest, TheLargestXdimNamedFits) {
     for (const RefusalCase& c : kRefusals) {
         std::string message;
         try {
-            FitBarcode(c.product(), LabelBarcodeModules(kEight), c.xdim, c.dpi);
+            FitLabelSymbol(c.product(), Glyphs(kEight), c.xdim, c.dpi);
         } catch (const LabelError& error) {
             message = error.what();
         }
@@ -180,8 +191,7 @@ TEST(FitRefusalTest, TheLargestXdimNamedFits) {
             continue; // no xdim fits
         }
         const double named = std::stod(message.substr(at + lead.size()));
-        EXPECT_NO_THROW(FitBarcode(c.product(), LabelBarcodeModules(kEight), named, c.dpi))
-            << c.name;
+        EXPECT_NO_THROW(FitLabelSymbol(c.product(), Glyphs(kEight), named, c.dpi)) << c.name;
         ++tried;
     }
     EXPECT_EQ(tried, 3u);
@@ -190,24 +200,24 @@ TEST(FitRefusalTest, TheLargestXdimNamedFits) {
 // A narrow bar that fills the label's margin exactly is taken, as typed (Avery 5160's
 // 22.225 mm of height for 100 narrow bars) and as computed; a thousandth more is not.
 TEST(FitBarcodeTest, AnXdimThatFitsExactlyIsTaken) {
-    const BarcodeModules eight = LabelBarcodeModules(kEight);
-    EXPECT_DOUBLE_EQ(FitBarcode(Avery5160(), eight, 0.22225).xdim, 0.22225);
-    EXPECT_THROW(FitBarcode(Avery5160(), eight, 0.22225 * 1.001), LabelError);
+    const LabelSymbolSize eight = Glyphs(kEight);
+    EXPECT_DOUBLE_EQ(FitLabelSymbol(Avery5160(), eight, 0.22225).xdim, 0.22225);
+    EXPECT_THROW(FitLabelSymbol(Avery5160(), eight, 0.22225 * 1.001), LabelError);
     for (const LabelProduct& product :
          {Avery5160(), Avery3274_2(), Dymo11352(), MediaLabelProduct("50x25mm")}) {
-        const double largest = LargestFittingXdim(product, eight);
-        EXPECT_NO_THROW(FitBarcode(product, eight, largest)) << product.Name();
-        EXPECT_THROW(FitBarcode(product, eight, largest * 1.001), LabelError) << product.Name();
+        const double largest = LargestLabelXdim(product, eight);
+        EXPECT_NO_THROW(FitLabelSymbol(product, eight, largest)) << product.Name();
+        EXPECT_THROW(FitLabelSymbol(product, eight, largest * 1.001), LabelError) << product.Name();
     }
 }
 
 TEST(FitBarcodeTest, RefusesMeaninglessRequests) {
-    EXPECT_THROW(FitBarcode(Avery5160(), {0, 100}), LabelError);
-    EXPECT_THROW(FitBarcode(Avery5160(), LabelBarcodeModules(8), 0.0), LabelError);
-    EXPECT_THROW(FitBarcode(Avery5160(), LabelBarcodeModules(8), -0.1), LabelError);
-    EXPECT_THROW(FitBarcode(Avery5160(), LabelBarcodeModules(8), {}, 0), LabelError);
+    EXPECT_THROW(FitLabelSymbol(Avery5160(), Glyphs(0, 0)), LabelError);
+    EXPECT_THROW(FitLabelSymbol(Avery5160(), Glyphs(8), 0.0), LabelError);
+    EXPECT_THROW(FitLabelSymbol(Avery5160(), Glyphs(8), -0.1), LabelError);
+    EXPECT_THROW(FitLabelSymbol(Avery5160(), Glyphs(8), {}, 0), LabelError);
     // A bar far wider than the page is refused, not counted in dots that overflow.
-    EXPECT_THROW(FitBarcode(Avery5160(), LabelBarcodeModules(8), 1e300, 600), LabelError);
+    EXPECT_THROW(FitLabelSymbol(Avery5160(), Glyphs(8), 1e300, 600), LabelError);
 }
 
 // Avery 5160's first label: 3.96875, 12.7 mm; 66.675 x 25.4 mm.
@@ -215,7 +225,7 @@ const LabelRect kFirst5160{In(0.15625), In(0.5), In(2.625), In(1)};
 
 TEST(BarcodeRectTest, CentredOnTheLabel) {
     for (const auto& product : {Avery5160(), Avery3274_2(), Dymo11352()}) {
-        const BarcodeFit fit = FitBarcode(product, LabelBarcodeModules(kEight));
+        const BarcodeFit fit = FitLabelSymbol(product, Glyphs(kEight));
         const LabelRect label{10, 20, product.labelWidth, product.labelHeight};
         const LabelRect barcode = BarcodeRect(label, fit);
         EXPECT_DOUBLE_EQ(barcode.x + barcode.width / 2, 10 + product.labelWidth / 2);
@@ -229,7 +239,7 @@ TEST(BarcodeRectTest, InPrinterDots) {
     // 300 dpi, 2 dots a narrow bar: 424 x 200 dots (35.899 x 16.933 mm). Its left edge at
     // 3.96875 + (66.675 - 35.899) / 2 = 19.357 mm = 228.6 dots, its top at
     // 12.7 + (25.4 - 16.933) / 2 = 16.933 mm = 200 dots.
-    const BarcodeFit fit = FitBarcode(Avery5160(), LabelBarcodeModules(kEight), {}, 300);
+    const BarcodeFit fit = FitLabelSymbol(Avery5160(), Glyphs(kEight), {}, 300);
     EXPECT_EQ(BarcodeDotRect(kFirst5160, fit), (DotRect{229, 200, 424, 200}));
 }
 

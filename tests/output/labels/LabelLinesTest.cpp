@@ -232,7 +232,7 @@ TEST_P(LabelLinesPlaceTest, LinesBesideTheBarcodeInsideTheMargin) {
     const double margin = product.markupMargin;
     for (const PlacedLabel& label : plan.labels.Sheet(0)) {
         SCOPED_TRACE("label " + std::to_string(label.number));
-        const LabelContent content = LayLabel(plan, barcodes, label, &texts);
+        const LabelContent content = LayLabel(plan, barcodes.Symbol(label.code), label, &texts);
         const LabelRect& rect = label.rect;
         // The barcode: its bars, and for the standard symbol its line below them, 3 narrow
         // bars of it below its baseline.
@@ -374,7 +374,7 @@ TEST(LabelLinesFitTest, ACutLineIsReported) {
         });
     const std::string shown = std::string(71, 'x') + "\u2026";
     for (const PlacedLabel& label : plan.labels.Sheet(0)) {
-        const LabelContent content = LayLabel(plan, barcodes, label, &texts);
+        const LabelContent content = LayLabel(plan, barcodes.Symbol(label.code), label, &texts);
         ASSERT_EQ(content.texts.size(), 3u) << "the barcode's line and two";
         EXPECT_EQ(content.texts[2].text, label.code == 0 ? shown : "short too");
     }

@@ -23,7 +23,7 @@
 #include "output/labels/LabelContent.h"
 #include "output/labels/LabelError.h"
 #include "output/labels/LabelMedia.h"
-#include "output/labels/StandardLabelFit.h"
+#include "output/labels/LabelSymbolFit.h"
 #include "tests/support/KnownLabelProducts.h"
 #include "tests/support/RunBarcodes.h"
 #include "tests/support/StandardSymbols.h"
@@ -37,9 +37,10 @@ using ::testing::HasSubstr;
 // the last gap, and 2 x 10: 179 narrow bars wide.
 constexpr std::size_t kTen = 10;
 
-StandardLabelBarcode Barcode(std::size_t characters, std::optional<double> heightMm = {},
-                             bool text = true) {
-    StandardLabelBarcode barcode;
+LabelSymbolSize Barcode(std::size_t characters, std::optional<double> heightMm = {},
+                        bool text = true) {
+    LabelSymbolSize barcode;
+    barcode.style = SymbolStyle::Standard;
     barcode.characters = characters;
     barcode.look.heightMm = heightMm;
     barcode.look.text = text;
@@ -49,7 +50,7 @@ StandardLabelBarcode Barcode(std::size_t characters, std::optional<double> heigh
 struct FitCase {
     const char* name;
     std::function<LabelProduct()> product;
-    StandardLabelBarcode barcode;
+    LabelSymbolSize barcode;
     std::optional<double> xdim;
     std::optional<int> dpi;
     double expectedXdim;   // mm
@@ -128,7 +129,7 @@ class FitStandardTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitStandardTest, NarrowBarAndBars) {
     const FitCase& c = GetParam();
-    const BarcodeFit fit = FitStandardBarcode(c.product(), c.barcode, c.xdim, c.dpi);
+    const BarcodeFit fit = FitLabelSymbol(c.product(), c.barcode, c.xdim, c.dpi);
     EXPECT_NEAR(fit.xdim, c.expectedXdim, 1e-9);
     EXPECT_EQ(fit.xdimDots, c.expectedDots);
     EXPECT_NEAR(fit.barHeight, c.expectedBars, 1e-9);
@@ -143,11 +144,31 @@ INSTANTIATE_TEST_SUITE_P(Labels, FitStandardTest, ::testing::ValuesIn(kFits),
 // A round label: the barcode's corners on the circle inside the margin, 34.925 mm across,
 // its bars the least, 6.35 mm.
 TEST(FitStandardTest, RoundLabelCornersOnTheCircle) {
-    const BarcodeFit fit = FitStandardBarcode(Avery3274_2(), Barcode(kTen));
+    const BarcodeFit fit = FitLabelSymbol(Avery3274_2(), Barcode(kTen));
     EXPECT_LT(fit.xdim, 0.25);
     EXPECT_NEAR(fit.barHeight, 6.35, 1e-9);
     EXPECT_NEAR(std::hypot(fit.width, fit.height), 34.925, 1e-9);
     EXPECT_NEAR(fit.width, 179 * fit.xdim, 1e-9);
+}
+
+// The widest narrow bar the fit names is taken as given, and a thousandth more is not, in
+// both styles, on rectangular and round labels, with bars of the least height or a given.
+TEST(FitStandardTest, TheLargestXdimFitsExactlyInBothStyles) {
+    LabelSymbolSize glyphs;
+    glyphs.characters = kTen;
+    for (const LabelSymbolSize& symbol :
+         {Barcode(kTen), Barcode(kTen, 6.0), Barcode(3, {}, false), glyphs}) {
+        for (const LabelProduct& product :
+             {Avery5160(), Avery3274_2(), Dymo11352(), MediaLabelProduct("60x10mm")}) {
+            SCOPED_TRACE(product.Name() + (symbol.style == SymbolStyle::Glyphs ? " glyphs" : ""));
+            const double largest = LargestLabelXdim(product, symbol);
+            ASSERT_GT(largest, 0);
+            EXPECT_NO_THROW(FitLabelSymbol(product, symbol, largest));
+            EXPECT_TRUE(LabelSymbolFits(product, symbol, largest));
+            EXPECT_THROW(FitLabelSymbol(product, symbol, largest * 1.001), LabelError);
+            EXPECT_FALSE(LabelSymbolFits(product, symbol, largest * 1.001));
+        }
+    }
 }
 
 LabelProduct Avery5167() {
@@ -163,16 +184,18 @@ LabelProduct Avery5167() {
 // mm; "*123456789012*" is 243 narrow bars: 0.16986 mm, 2.006 dots: 2, 486 dots, 41.148 mm;
 // 24 dots of line leave 88.5 dots of bars: 88. The glyphs' 356 narrow bars get 1 dot.
 TEST(FitStandardTest, TwelveDigitsOnAvery5167) {
-    const BarcodeFit fit = FitStandardBarcode(Avery5167(), Barcode(14), {}, 300);
+    const BarcodeFit fit = FitLabelSymbol(Avery5167(), Barcode(14), {}, 300);
     EXPECT_EQ(fit.xdimDots, 2);
     EXPECT_EQ(fit.barHeightDots, 88);
-    EXPECT_EQ(FitBarcode(Avery5167(), LabelBarcodeModules(14), {}, 300).xdimDots, 1);
+    LabelSymbolSize glyphs;
+    glyphs.characters = 14;
+    EXPECT_EQ(FitLabelSymbol(Avery5167(), glyphs, {}, 300).xdimDots, 1);
 }
 
 struct RefusalCase {
     const char* name;
     std::function<LabelProduct()> product;
-    StandardLabelBarcode barcode;
+    LabelSymbolSize barcode;
     std::optional<double> xdim;
     std::optional<int> dpi;
     std::vector<std::string> fragments;
@@ -223,7 +246,7 @@ class FitStandardRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(FitStandardRefusalTest, NamesTheLabelTheSizesAndTheLargestXdim) {
     const RefusalCase& c = GetParam();
     try {
-        FitStandardBarcode(c.product(), c.barcode, c.xdim, c.dpi);
+        FitLabelSymbol(c.product(), c.barcode, c.xdim, c.dpi);
         ADD_FAILURE() << "no refusal";
     } catch (const LabelError& error) {
         for (const std::string& fragment : c.fragments) {
@@ -240,14 +263,14 @@ TEST(FitStandardRefusalTest, TheLargestXdimNamedFits) {
     for (const std::optional<int> dpi : {std::optional<int>(), std::optional<int>(300)}) {
         std::string message;
         try {
-            FitStandardBarcode(Avery5160(), Barcode(kTen), 0.5, dpi);
+            FitLabelSymbol(Avery5160(), Barcode(kTen), 0.5, dpi);
         } catch (const LabelError& error) {
             message = error.what();
         }
         std::smatch named;
         ASSERT_TRUE(std::regex_search(message, named, std::regex("fits is ([0-9.]+) mm")))
             << message;
-        EXPECT_NO_THROW(FitStandardBarcode(Avery5160(), Barcode(kTen), std::stod(named[1]), dpi))
+        EXPECT_NO_THROW(FitLabelSymbol(Avery5160(), Barcode(kTen), std::stod(named[1]), dpi))
             << message;
     }
 }
@@ -282,10 +305,10 @@ TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
         const LabelPlan plan = PlanLabels(Avery5160(), barcodes, {}, dpi);
         const double unit = dpi ? DotsToMm(1, *dpi) : 1; // mm per unit of the content
         for (const PlacedLabel& label : plan.labels.Sheet(0)) {
-            const LabelContent content = LayLabel(plan, barcodes, label);
-            ASSERT_EQ(content.bars.size(), 5 * barcodes.Symbol(label.code).CharacterCount());
-            EXPECT_EQ(content.characterBars,
-                      std::vector<std::size_t>(barcodes.Symbol(label.code).CharacterCount(), 5));
+            const LabelSymbol symbol = barcodes.Symbol(label.code);
+            const LabelContent content = LayLabel(plan, symbol, label);
+            ASSERT_EQ(content.bars.size(), 5 * symbol.characters.size());
+            EXPECT_EQ(content.characterBars, std::vector<std::size_t>(symbol.characters.size(), 5));
             ASSERT_EQ(content.texts.size(), 1u);
             const double left = content.bars.front().x * unit;
             const double right = (content.bars.back().x + content.bars.back().width) * unit;
@@ -296,7 +319,7 @@ TEST(LayLabelTest, TheStandardSymbolCentredOnItsLabel) {
             EXPECT_GT(left, rect.x + 1.5875 + 10 * plan.fit.xdim - unit) << "quiet zone";
             EXPECT_GE(top, rect.y + 1.5875 - unit) << "inside the margin";
             const TextRun& line = content.texts[0];
-            EXPECT_EQ(line.text, barcodes.Symbol(label.code).Text());
+            EXPECT_EQ(line.text, label.code == 0 ? "*IT-00042*" : "*A*");
             EXPECT_NEAR(line.centreX * unit, rect.x + rect.width / 2, unit);
             EXPECT_NEAR(line.baseline * unit, bottom + 9 * plan.fit.xdim, 1e-9);
             EXPECT_NEAR(line.size * unit, 10 * plan.fit.xdim, 1e-9);
@@ -324,8 +347,10 @@ TEST(LayLabelTest, GlyphsInMillimetresCellByCell) {
     const LabelPlan plan = PlanLabels(Avery5160(), barcodes, {});
     std::map<char, std::vector<BarRect>> shapes; // each character's rectangles in its cell
     for (const PlacedLabel& label : plan.labels.Sheet(0)) {
-        const CCode39Symbol symbol = *barcodes.Symbol(label.code).Glyphs();
-        const LabelContent content = LayLabel(plan, barcodes, label);
+        CCode39Symbol symbol;
+        symbol.SetAsterisks(true);
+        symbol.SetText(label.code == 0 ? "0123456789" : "88");
+        const LabelContent content = LayLabel(plan, barcodes.Symbol(label.code), label);
         ASSERT_EQ(content.characterBars.size(), static_cast<std::size_t>(symbol.Length()));
         const double unit = content.box.height / kGlyphHeight; // mm per glyph pixel
         std::set<std::pair<long, long>> drawn;                 // the glyph pixels covered
