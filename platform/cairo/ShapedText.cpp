@@ -145,3 +145,31 @@ void ShapedLine::Show(cairo_t* cairo, double x, double baseline) const {
                           cairo_status_to_string(status));
     }
 }
+
+std::optional<std::vector<ShapedLine::PlacedGlyph>> ShapedLine::Glyphs() const {
+    const std::lock_guard lock(PangoMutex());
+    std::vector<PlacedGlyph> placed;
+    std::int64_t advance = 0; // as in ExtentsOf: the line starts at the layout's left edge
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout, 0);
+    for (GSList* item = line->runs; item != nullptr; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        PangoFont* font = run->item->analysis.font;
+        cairo_scaled_font_t* scaled = font != nullptr && PANGO_IS_CAIRO_FONT(font)
+                                          ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font))
+                                          : nullptr;
+        const PangoGlyphString* glyphs = run->glyphs;
+        for (int i = 0; i < glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            if (glyph.glyph != PANGO_GLYPH_EMPTY) {
+                if (scaled == nullptr || (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) {
+                    return std::nullopt;
+                }
+                placed.push_back({scaled, glyph.glyph,
+                                  FromPango(static_cast<double>(advance + glyph.geometry.x_offset)),
+                                  FromPango(glyph.geometry.y_offset)});
+            }
+            advance += glyph.geometry.width;
+        }
+    }
+    return placed;
+}

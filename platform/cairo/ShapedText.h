@@ -3,6 +3,9 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <optional>
+#include <vector>
+
 struct TextRun;
 
 // A line of text laid out as a whole by Pango: shaped (letters joined, accents placed), each
@@ -35,6 +38,17 @@ public:
     // Draws the line in cairo's current source, its advance starting at `x`, its baseline
     // at `baseline`.
     void Show(cairo_t* cairo, double x, double baseline) const;
+
+    // A glyph as Show draws it: its font (the line's, valid while the line is) and its
+    // origin from the start of the line's advance on its baseline.
+    struct PlacedGlyph {
+        cairo_scaled_font_t* font = nullptr;
+        unsigned long index = 0;
+        double x = 0, y = 0;
+    };
+    // The glyphs that Show draws, in the order it draws them; none when Show draws more
+    // than glyphs (the box of a character that no font has).
+    std::optional<std::vector<PlacedGlyph>> Glyphs() const;
 
 private:
     PangoContext* m_context = nullptr;
