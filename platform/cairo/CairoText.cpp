@@ -221,6 +221,23 @@ void CairoTextRasterizer::Rasterize(const TextRun& run, BarcodeImage& image) {
     const auto top = static_cast<std::int64_t>(std::floor(penY + extents.y_bearing)) - 1;
     const auto width = static_cast<std::int64_t>(std::ceil(extents.width)) + 3;
     const auto height = static_cast<std::int64_t>(std::ceil(extents.height)) + 3;
+    if (width <= kMaxComposedSide && height <= kMaxComposedSide) {
+        // The glyphs where cairo_show_text puts them.
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+                font.get(), penX, penY, run.text.c_str(), static_cast<int>(run.text.size()),
+                &glyphs, &count, nullptr, nullptr, nullptr)) {
+            ThrowCairo(status);
+        }
+        const std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> owned(glyphs,
+                                                                                &cairo_glyph_free);
+        const GlyphDots::Area area = InkArea(run, left, top, width, height);
+        for (int i = 0; i < count; ++i) {
+            m_glyphs.Darken(font.get(), glyphs[i].index, glyphs[i].x, glyphs[i].y, area, image);
+        }
+        return;
+    }
     SetInk(
         run, left, top, width, height,
         [&](cairo_t* mask, double x, double y) {

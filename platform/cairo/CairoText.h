@@ -33,7 +33,7 @@ public:
 
 private:
     std::mutex m_mutex; // one line at a time: the font's glyph cache is shared
-    GlyphDots m_glyphs; // the glyphs of shaped lines, set once each
+    GlyphDots m_glyphs; // the glyphs of every line, set once each
 };
 
 // Measures lines of text with cairo: set at whole pixels as CairoTextRasterizer sets them,

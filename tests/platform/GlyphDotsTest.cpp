@@ -1,5 +1,6 @@
-// Lines set glyph by glyph from glyphs kept for reuse are pixel for pixel what cairo sets
-// of the whole line; a glyph kept at one fraction of a pixel is never reused at another.
+// Lines, shaped or not, set glyph by glyph from glyphs kept for reuse are pixel for pixel
+// what cairo sets of the whole line; a glyph kept at one fraction of a pixel is never reused at
+// another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,48 @@ TEST(GlyphDots, LinesAsCairoSetsThemWhole) {
                         ASSERT_NE(std::count(dark.begin(), dark.end(), 1), 0);
                         ASSERT_EQ(dark, WholeLine(run, 400, 90));
                     }
+                }
+            }
+        }
+    }
+}
+
+// What cairo sets of a line that is not shaped (a barcode's text), in DejaVu Sans hinted to
+// whole pixels, its advance's start and its baseline on whole pixels.
+std::vector<std::uint8_t> WholeUnshapedLine(const TextRun& run, int width, int height) {
+    const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A1, width, height),
+                          &cairo_surface_destroy);
+    const Cairo cairo(cairo_create(surface.get()), &cairo_destroy);
+    const std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(
+        cairo_font_options_create(), &cairo_font_options_destroy);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    cairo_set_font_face(cairo.get(), FindFontFamily("").face);
+    cairo_set_font_size(cairo.get(), run.size);
+    cairo_set_font_options(cairo.get(), options.get());
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cairo.get(), run.text.c_str(), &extents);
+    cairo_move_to(cairo.get(), std::round(run.centreX - extents.x_advance / 2),
+                  std::round(run.baseline));
+    cairo_show_text(cairo.get(), run.text.c_str());
+    return SetOf(surface.get());
+}
+
+// A barcode's line, not shaped, likewise.
+TEST(GlyphDots, UnshapedLinesAsCairoSetsThemWhole) {
+    CairoTextRasterizer text;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string line : {"*IT-00042*", "2445991898408", "(01)09506000134352"}) {
+            for (const double size : {11.0, 17.3, 33.3333}) {
+                for (const double centreX : {150.0, 150.5, 151.8}) {
+                    SCOPED_TRACE(line + " at " + std::to_string(size) + ", x " +
+                                 std::to_string(centreX));
+                    const TextRun run{line, centreX, 50.3, size};
+                    BarcodeImage image(300, 70);
+                    text.Rasterize(run, image);
+                    const std::vector<std::uint8_t> dark = DarkOf(image);
+                    ASSERT_NE(std::count(dark.begin(), dark.end(), 1), 0);
+                    ASSERT_EQ(dark, WholeUnshapedLine(run, 300, 70));
                 }
             }
         }
