@@ -176,7 +176,8 @@ constexpr std::int64_t kMaxComposedSide = 4096;
 
 // A shaped run set at whole pixels: its advance's start and its baseline on whole pixels.
 void RasterizeShaped(const TextRun& run, GlyphDots& glyphs, BarcodeImage& image) {
-    const ShapedLine line(run, true);
+    const std::shared_ptr<const ShapedLine> shaped = PixelLine(run);
+    const ShapedLine& line = *shaped;
     if (line.InkRight() <= line.InkLeft()) {
         return; // blanks only: nothing to set
     }
@@ -250,7 +251,7 @@ void CairoTextRasterizer::Rasterize(const TextRun& run, BarcodeImage& image) {
 
 double CairoTextMeasure::CentredWidth(const TextRun& run, bool pixels) {
     if (pixels) {
-        return ShapedLine(run, true).CentredWidth();
+        return PixelLine(run)->CentredWidth();
     }
     // Outlines at a size large enough that nothing of the font's is rounded, scaled.
     constexpr double kOutlineSize = 1000;

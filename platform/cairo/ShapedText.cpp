@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "CairoFonts.h"
 #include "output/images/Drawing.h"
@@ -172,4 +175,46 @@ std::optional<std::vector<ShapedLine::PlacedGlyph>> ShapedLine::Glyphs() const {
         }
     }
     return placed;
+}
+
+namespace {
+
+// The lines laid out at whole pixels last asked for, the oldest let go first.
+class PixelLines {
+public:
+    std::shared_ptr<const ShapedLine> Find(const TextRun& run) {
+        std::string key = run.text;
+        key += '\0';
+        key += run.font;
+        key += '\0';
+        key.append(reinterpret_cast<const char*>(&run.size), sizeof run.size);
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_lines.find(key); found != m_lines.end()) {
+            return found->second;
+        }
+        auto line = std::make_shared<const ShapedLine>(run, true);
+        if (m_order.size() >= kKeptLines) {
+            m_lines.erase(m_order.front());
+            m_order.pop_front();
+        }
+        m_lines.emplace(key, line);
+        m_order.push_back(std::move(key));
+        return line;
+    }
+
+private:
+    // More than the lines of a page of labels, each measured at a few sizes.
+    static constexpr std::size_t kKeptLines = 256;
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const ShapedLine>> m_lines;
+    std::deque<std::string> m_order; // the keys, oldest first
+};
+
+} // namespace
+
+std::shared_ptr<const ShapedLine> PixelLine(const TextRun& run) {
+    // Pango's fonts are made before the lines, so that the lines are let go first.
+    FontMap();
+    static PixelLines lines;
+    return lines.Find(run);
 }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,3 +58,9 @@ private:
     double m_baseline = 0; // the baseline below the layout's top
     double m_inkLeft = 0, m_inkRight = 0, m_inkTop = 0, m_inkBottom = 0;
 };
+
+// The line laid out at whole pixels (ShapedLine(run, true)), shared by every caller that
+// asks for the same text in the same family at the same size while it is among the last
+// lines asked for: a run of labels measures each line before it sets it. Safe to call from
+// several threads at once. Throws what ShapedLine throws.
+std::shared_ptr<const ShapedLine> PixelLine(const TextRun& run);
