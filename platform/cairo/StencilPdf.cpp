@@ -137,6 +137,7 @@ void StencilPdf::StartPage(double widthPt, double heightPt) {
     m_pageHeight = heightPt;
     m_content.clear();
     m_pageUses.clear();
+    m_usedOnPage.clear();
 }
 
 std::size_t StencilPdf::Stencil(const std::uint8_t* rows, long width, long height,
@@ -155,14 +156,11 @@ std::size_t StencilPdf::Stencil(const std::uint8_t* rows, long width, long heigh
                     " /ImageMask true /BitsPerComponent 1 /Decode [1 0] /Interpolate false",
                 packed.data(), packed.size());
     m_stencils.push_back(object);
-    m_usedOnPage.push_back(0);
     return m_stencils.size() - 1;
 }
 
 void StencilPdf::Paint(std::size_t stencil, double x, double y, double width, double height) {
-    const std::size_t page = m_pages.size() + 1;
-    if (m_usedOnPage[stencil] != page) {
-        m_usedOnPage[stencil] = page;
+    if (m_usedOnPage.insert(stencil).second) {
         m_pageUses.push_back(stencil);
     }
     // Appended in place: a page of labels paints thousands.
@@ -198,6 +196,7 @@ void StencilPdf::EndPage() {
     m_pages.push_back(page);
     m_content.clear();
     m_pageUses.clear();
+    m_usedOnPage.clear();
 }
 
 void StencilPdf::Finish() {
@@ -214,9 +213,15 @@ void StencilPdf::Finish() {
     std::string table =
         "xref\n0 " + std::to_string(m_offsets.size() + 1) + "\n0000000000 65535 f \n";
     char entry[32];
+    // Written in parts: a long run's table would otherwise take memory for every object.
+    constexpr std::size_t kTablePart = 64 * 1024;
     for (const std::size_t offset : m_offsets) {
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
         table += entry;
+        if (table.size() >= kTablePart) {
+            Write(table);
+            table.clear();
+        }
     }
     Write(table);
     Write("trailer\n<< /Size " + std::to_string(m_offsets.size() + 1) + " /Root 1 0 R /Info " +
