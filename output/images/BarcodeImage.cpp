@@ -30,18 +30,24 @@ void SetLight(std::uint8_t* row, int from, int count) {
     }
 }
 
-// Sets `count` pixels of a row to dark, from pixel `from` on.
+// Sets `count` pixels of a row to dark, from pixel `from` on: the bytes wholly inside at
+// once, the partial ones at either end through a mask (most runs of text are a few pixels).
 void SetDark(std::uint8_t* row, std::int64_t from, std::int64_t count) {
-    for (std::int64_t x = from; x < from + count;) {
-        if (x % 8 == 0 && from + count - x >= 8) {
-            const std::int64_t bytes = (from + count - x) / 8;
-            std::memset(row + x / 8, 0, static_cast<std::size_t>(bytes));
-            x += bytes * 8;
-        } else {
-            row[x / 8] &= static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
-            ++x;
-        }
+    if (count <= 0) {
+        return;
     }
+    const std::int64_t first = from / 8;
+    const std::int64_t last = (from + count - 1) / 8;
+    // The row's leftmost pixel is a byte's top bit.
+    const auto head = static_cast<std::uint8_t>(0xFFu >> (from % 8));
+    const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - (from + count - 1) % 8));
+    if (first == last) {
+        row[first] &= static_cast<std::uint8_t>(~(head & tail));
+        return;
+    }
+    row[first] &= static_cast<std::uint8_t>(~head);
+    std::memset(row + first + 1, 0, static_cast<std::size_t>(last - first - 1));
+    row[last] &= static_cast<std::uint8_t>(~tail);
 }
 
 // Makes one image row from a symbol row: the left quiet zone, each symbol pixel `scale`

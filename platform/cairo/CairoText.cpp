@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "CairoFonts.h"
+#include "GlyphDots.h"
 #include "ShapedText.h"
 #include "output/images/BarcodeImage.h"
 #include "output/images/Drawing.h"
@@ -126,30 +127,8 @@ void SetMaskInk(std::int64_t left, std::int64_t top, int width, int height, Draw
         ThrowCairo(status);
     }
 
-    // cairo's 1-bit pixels are packed into 32-bit words in the machine's byte order, the
-    // first pixel in the word's lowest bit on a little-endian machine, its highest on a
-    // big-endian one.
-    const unsigned char* data = cairo_image_surface_get_data(mask.get());
-    const int stride = cairo_image_surface_get_stride(mask.get());
-    const auto dark = [&](int x, int y) {
-        std::uint32_t word = 0;
-        std::memcpy(&word, data + static_cast<std::ptrdiff_t>(y) * stride + x / 32 * 4, 4);
-        const int bit = std::endian::native == std::endian::little ? x % 32 : 31 - x % 32;
-        return (word >> bit & 1) != 0;
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width;) {
-            if (!dark(x, y)) {
-                ++x;
-                continue;
-            }
-            const int begin = x;
-            while (x < width && dark(x, y)) {
-                ++x;
-            }
-            image.Darken(left + begin, top + y, x - begin, 1);
-        }
-    }
+    ForEachSetRun(mask.get(),
+                  [&](int x, int y, int length) { image.Darken(left + x, top + y, length, 1); });
 }
 
 // The longest side of a cairo image surface, in pixels.
@@ -160,28 +139,45 @@ constexpr std::int64_t kMaxMaskSide = 32767;
 // image's pixel (x, y) at cairo's origin: only what lies in the run's box, in masks of at
 // most kMaxMaskSide pixels a side laid side by side (the glyphs' pixels the same whatever
 // whole pixel a mask starts at).
+// The pixels of an image that the run's ink, lying within the width x height pixels from
+// (left, top), may darken: those in the run's box.
+GlyphDots::Area InkArea(const TextRun& run, std::int64_t left, std::int64_t top, std::int64_t width,
+                        std::int64_t height) {
+    GlyphDots::Area area{left, top, left + width, top + height};
+    if (const std::optional<BarRect>& box = run.clip) {
+        area.left = std::max<std::int64_t>(area.left, std::llround(box->x));
+        area.top = std::max<std::int64_t>(area.top, std::llround(box->y));
+        area.right = std::min<std::int64_t>(area.right, std::llround(box->x + box->width));
+        area.bottom = std::min<std::int64_t>(area.bottom, std::llround(box->y + box->height));
+    }
+    return area;
+}
+
+// Darkens in `image` the pixels of the run's ink that `draw(cairo, x, y)` sets, the ink
+// lying within the width x height pixels from the image's (left, top) and drawn with the
+// image's pixel (x, y) at cairo's origin: only what lies in the run's box, in masks of at
+// most kMaxMaskSide pixels a side laid side by side (the glyphs' pixels the same whatever
+// whole pixel a mask starts at).
 template <class Draw>
 void SetInk(const TextRun& run, std::int64_t left, std::int64_t top, std::int64_t width,
             std::int64_t height, Draw&& draw, BarcodeImage& image) {
-    std::int64_t right = left + width;
-    std::int64_t bottom = top + height;
-    if (const std::optional<BarRect>& box = run.clip) {
-        left = std::max<std::int64_t>(left, std::llround(box->x));
-        top = std::max<std::int64_t>(top, std::llround(box->y));
-        right = std::min<std::int64_t>(right, std::llround(box->x + box->width));
-        bottom = std::min<std::int64_t>(bottom, std::llround(box->y + box->height));
-    }
-    for (std::int64_t y = top; y < bottom; y += kMaxMaskSide) {
-        for (std::int64_t x = left; x < right; x += kMaxMaskSide) {
-            SetMaskInk(x, y, static_cast<int>(std::min(kMaxMaskSide, right - x)),
-                       static_cast<int>(std::min(kMaxMaskSide, bottom - y)), draw, image);
+    const GlyphDots::Area area = InkArea(run, left, top, width, height);
+    for (std::int64_t y = area.top; y < area.bottom; y += kMaxMaskSide) {
+        for (std::int64_t x = area.left; x < area.right; x += kMaxMaskSide) {
+            SetMaskInk(x, y, static_cast<int>(std::min(kMaxMaskSide, area.right - x)),
+                       static_cast<int>(std::min(kMaxMaskSide, area.bottom - y)), draw, image);
         }
     }
 }
 
+// Lines whose ink is at most this many pixels high and wide are composed of their glyphs'
+// pixels, each glyph set once (GlyphDots); larger ones, seldom drawn, are set whole.
+constexpr std::int64_t kMaxComposedSide = 4096;
+
 // A shaped run set at whole pixels: its advance's start and its baseline on whole pixels.
-void RasterizeShaped(const TextRun& run, BarcodeImage& image) {
-    const ShapedLine line(run, true);
+void RasterizeShaped(const TextRun& run, GlyphDots& glyphs, BarcodeImage& image) {
+    const std::shared_ptr<const ShapedLine> shaped = PixelLine(run);
+    const ShapedLine& line = *shaped;
     if (line.InkRight() <= line.InkLeft()) {
         return; // blanks only: nothing to set
     }
@@ -192,6 +188,15 @@ void RasterizeShaped(const TextRun& run, BarcodeImage& image) {
     const auto top = static_cast<std::int64_t>(std::floor(penY + line.InkTop())) - 1;
     const auto width = static_cast<std::int64_t>(std::ceil(line.InkRight() - line.InkLeft())) + 3;
     const auto height = static_cast<std::int64_t>(std::ceil(line.InkBottom() - line.InkTop())) + 3;
+    if (width <= kMaxComposedSide && height <= kMaxComposedSide) {
+        if (const auto placed = line.Glyphs()) {
+            const GlyphDots::Area area = InkArea(run, left, top, width, height);
+            for (const ShapedLine::PlacedGlyph& glyph : *placed) {
+                glyphs.Darken(glyph.font, glyph.index, penX + glyph.x, penY + glyph.y, area, image);
+            }
+            return;
+        }
+    }
     SetInk(
         run, left, top, width, height,
         [&](cairo_t* mask, double x, double y) { line.Show(mask, penX - x, penY - y); }, image);
@@ -202,7 +207,7 @@ void RasterizeShaped(const TextRun& run, BarcodeImage& image) {
 void CairoTextRasterizer::Rasterize(const TextRun& run, BarcodeImage& image) {
     const std::lock_guard lock(m_mutex);
     if (run.shaped) {
-        RasterizeShaped(run, image);
+        RasterizeShaped(run, m_glyphs, image);
         return;
     }
     const ScaledFont font = PixelFont(run);
@@ -217,6 +222,23 @@ void CairoTextRasterizer::Rasterize(const TextRun& run, BarcodeImage& image) {
     const auto top = static_cast<std::int64_t>(std::floor(penY + extents.y_bearing)) - 1;
     const auto width = static_cast<std::int64_t>(std::ceil(extents.width)) + 3;
     const auto height = static_cast<std::int64_t>(std::ceil(extents.height)) + 3;
+    if (width <= kMaxComposedSide && height <= kMaxComposedSide) {
+        // The glyphs where cairo_show_text puts them.
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+                font.get(), penX, penY, run.text.c_str(), static_cast<int>(run.text.size()),
+                &glyphs, &count, nullptr, nullptr, nullptr)) {
+            ThrowCairo(status);
+        }
+        const std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> owned(glyphs,
+                                                                                &cairo_glyph_free);
+        const GlyphDots::Area area = InkArea(run, left, top, width, height);
+        for (int i = 0; i < count; ++i) {
+            m_glyphs.Darken(font.get(), glyphs[i].index, glyphs[i].x, glyphs[i].y, area, image);
+        }
+        return;
+    }
     SetInk(
         run, left, top, width, height,
         [&](cairo_t* mask, double x, double y) {
@@ -229,7 +251,7 @@ void CairoTextRasterizer::Rasterize(const TextRun& run, BarcodeImage& image) {
 
 double CairoTextMeasure::CentredWidth(const TextRun& run, bool pixels) {
     if (pixels) {
-        return ShapedLine(run, true).CentredWidth();
+        return PixelLine(run)->CentredWidth();
     }
     // Outlines at a size large enough that nothing of the font's is rounded, scaled.
     constexpr double kOutlineSize = 1000;

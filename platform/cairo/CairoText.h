@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "GlyphDots.h"
 #include "output/images/TextRasterizer.h"
 #include "output/labels/TextMeasure.h"
 
@@ -32,6 +33,7 @@ public:
 
 private:
     std::mutex m_mutex; // one line at a time: the font's glyph cache is shared
+    GlyphDots m_glyphs; // the glyphs of every line, set once each
 };
 
 // Measures lines of text with cairo: set at whole pixels as CairoTextRasterizer sets them,

@@ -92,13 +92,12 @@ void DotStencils::LetGo(Kept& kept) {
 
 namespace {
 
-// What tells a stencil's dots apart: its rows, width and height.
-std::string KeyOf(const std::vector<std::uint8_t>& dots, long widthDots, long rows) {
-    std::string key(reinterpret_cast<const char*>(dots.data()), dots.size());
+// Sets `key` to what tells a stencil's dots apart: its rows, width and height.
+void SetKey(std::string& key, const std::vector<std::uint8_t>& dots, long widthDots, long rows) {
+    key.assign(reinterpret_cast<const char*>(dots.data()), dots.size());
     for (const long value : {widthDots, rows}) {
         key.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
-    return key;
 }
 
 } // namespace
@@ -115,9 +114,9 @@ DotStencils::Kept& DotStencils::KeptFor(long rows) {
 
 std::size_t DotStencils::PdfStencil(const std::vector<std::uint8_t>& dots, long widthDots,
                                     long rows) {
-    std::string key = KeyOf(dots, widthDots, rows);
+    SetKey(m_key, dots, widthDots, rows);
     Kept& kept = KeptFor(rows);
-    if (const auto found = kept.find(key); found != kept.end()) {
+    if (const auto found = kept.find(m_key); found != kept.end()) {
         return found->second.pdfStencil;
     }
     // The PDF's rows: the leftmost pixel in a byte's top bit.
@@ -130,20 +129,20 @@ std::size_t DotStencils::PdfStencil(const std::vector<std::uint8_t>& dots, long 
     }
     const std::size_t stencil =
         m_pdf->Stencil(bits.data(), widthDots, rows, static_cast<std::size_t>(StrideOf(widthDots)));
-    kept.emplace(std::move(key), KeptStencil{nullptr, stencil});
+    kept.emplace(m_key, KeptStencil{nullptr, stencil});
     return stencil;
 }
 
 cairo_surface_t* DotStencils::Stencil(const std::vector<std::uint8_t>& dots, long widthDots,
                                       long rows) {
-    std::string key = KeyOf(dots, widthDots, rows);
+    SetKey(m_key, dots, widthDots, rows);
     Kept& kept = KeptFor(rows);
-    if (const auto found = kept.find(key); found != kept.end()) {
+    if (const auto found = kept.find(m_key); found != kept.end()) {
         return found->second.surface;
     }
     cairo_surface_t* surface = NewStencil(dots, widthDots, rows);
     try {
-        kept.emplace(std::move(key), KeptStencil{surface, 0});
+        kept.emplace(m_key, KeptStencil{surface, 0});
     } catch (...) {
         cairo_surface_destroy(surface);
         throw;
@@ -177,7 +176,8 @@ void DotStencils::Paint(cairo_t* cairo, const BarcodeImage& image, long left, lo
         const long imageWidth = to - from + 2 * kBorderDots;
         const long rows = stretched ? 1 : end - first + 2 * kBorderDots;
         const auto stride = static_cast<std::size_t>(StrideOf(imageWidth));
-        std::vector<std::uint8_t> dots(stride * static_cast<std::size_t>(rows), 0);
+        std::vector<std::uint8_t>& dots = m_dots;
+        dots.assign(stride * static_cast<std::size_t>(rows), 0);
         bool inked = false;
         for (long row = first; row < (stretched ? first + 1 : end); ++row) {
             std::uint8_t* line =

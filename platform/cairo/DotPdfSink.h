@@ -72,6 +72,9 @@ private:
     double m_pointsPerDot = 1;
     Kept m_rows;   // stretched rows: a code's bars
     Kept m_pieces; // pieces of the other rows: glyphs
+    // Kept between pieces, so that a piece seen before takes no memory of its own.
+    std::vector<std::uint8_t> m_dots; // the piece's dots
+    std::string m_key;                // its key
 };
 
 // Draws the labels of a page laid in dots onto `cairo` (in dots): each one's bars and text

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "CairoFonts.h"
 #include "output/images/Drawing.h"
@@ -144,4 +147,74 @@ void ShapedLine::Show(cairo_t* cairo, double x, double baseline) const {
         throw EncodeError(std::string("cairo cannot set the text: ") +
                           cairo_status_to_string(status));
     }
+}
+
+std::optional<std::vector<ShapedLine::PlacedGlyph>> ShapedLine::Glyphs() const {
+    const std::lock_guard lock(PangoMutex());
+    std::vector<PlacedGlyph> placed;
+    std::int64_t advance = 0; // as in ExtentsOf: the line starts at the layout's left edge
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout, 0);
+    for (GSList* item = line->runs; item != nullptr; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        PangoFont* font = run->item->analysis.font;
+        cairo_scaled_font_t* scaled = font != nullptr && PANGO_IS_CAIRO_FONT(font)
+                                          ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font))
+                                          : nullptr;
+        const PangoGlyphString* glyphs = run->glyphs;
+        for (int i = 0; i < glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            if (glyph.glyph != PANGO_GLYPH_EMPTY) {
+                if (scaled == nullptr || (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) {
+                    return std::nullopt;
+                }
+                placed.push_back({scaled, glyph.glyph,
+                                  FromPango(static_cast<double>(advance + glyph.geometry.x_offset)),
+                                  FromPango(glyph.geometry.y_offset)});
+            }
+            advance += glyph.geometry.width;
+        }
+    }
+    return placed;
+}
+
+namespace {
+
+// The lines laid out at whole pixels last asked for, the oldest let go first.
+class PixelLines {
+public:
+    std::shared_ptr<const ShapedLine> Find(const TextRun& run) {
+        std::string key = run.text;
+        key += '\0';
+        key += run.font;
+        key += '\0';
+        key.append(reinterpret_cast<const char*>(&run.size), sizeof run.size);
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_lines.find(key); found != m_lines.end()) {
+            return found->second;
+        }
+        auto line = std::make_shared<const ShapedLine>(run, true);
+        if (m_order.size() >= kKeptLines) {
+            m_lines.erase(m_order.front());
+            m_order.pop_front();
+        }
+        m_lines.emplace(key, line);
+        m_order.push_back(std::move(key));
+        return line;
+    }
+
+private:
+    // More than the lines of a page of labels, each measured at a few sizes.
+    static constexpr std::size_t kKeptLines = 256;
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const ShapedLine>> m_lines;
+    std::deque<std::string> m_order; // the keys, oldest first
+};
+
+} // namespace
+
+std::shared_ptr<const ShapedLine> PixelLine(const TextRun& run) {
+    // Pango's fonts are made before the lines, so that the lines are let go first.
+    FontMap();
+    static PixelLines lines;
+    return lines.Find(run);
 }

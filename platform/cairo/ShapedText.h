@@ -3,6 +3,10 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 struct TextRun;
 
 // A line of text laid out as a whole by Pango: shaped (letters joined, accents placed), each
@@ -36,6 +40,17 @@ public:
     // at `baseline`.
     void Show(cairo_t* cairo, double x, double baseline) const;
 
+    // A glyph as Show draws it: its font (the line's, valid while the line is) and its
+    // origin from the start of the line's advance on its baseline.
+    struct PlacedGlyph {
+        cairo_scaled_font_t* font = nullptr;
+        unsigned long index = 0;
+        double x = 0, y = 0;
+    };
+    // The glyphs that Show draws, in the order it draws them; none when Show draws more
+    // than glyphs (the box of a character that no font has).
+    std::optional<std::vector<PlacedGlyph>> Glyphs() const;
+
 private:
     PangoContext* m_context = nullptr;
     PangoLayout* m_layout = nullptr;
@@ -43,3 +58,9 @@ private:
     double m_baseline = 0; // the baseline below the layout's top
     double m_inkLeft = 0, m_inkRight = 0, m_inkTop = 0, m_inkBottom = 0;
 };
+
+// The line laid out at whole pixels (ShapedLine(run, true)), shared by every caller that
+// asks for the same text in the same family at the same size while it is among the last
+// lines asked for: a run of labels measures each line before it sets it. Safe to call from
+// several threads at once. Throws what ShapedLine throws.
+std::shared_ptr<const ShapedLine> PixelLine(const TextRun& run);

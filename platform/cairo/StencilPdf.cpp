@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "output/files/OutputFile.h"
 #include "output/images/EncodeError.h"
@@ -15,19 +16,27 @@
 
 namespace {
 
-// A number as PDF writes it: at most 4 decimals, no exponent, no trailing zeros.
-std::string Number(double value) {
+// Appends a number as PDF writes it: at most 4 decimals, no exponent, no trailing zeros.
+void AppendNumber(std::string& out, double value) {
     if (std::abs(value) < 5e-5) {
-        return "0";
+        out += '0';
+        return;
     }
     char text[64];
     const auto [end, error] =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-    std::string number(text, error == std::errc() ? end : text);
-    number.erase(number.find_last_not_of('0') + 1);
+    std::string_view number(text, error == std::errc() ? end : text);
+    number = number.substr(0, number.find_last_not_of('0') + 1);
     if (!number.empty() && number.back() == '.') {
-        number.pop_back();
+        number.remove_suffix(1);
     }
+    out += number;
+}
+
+// The same as a string of its own.
+std::string Number(double value) {
+    std::string number;
+    AppendNumber(number, value);
     return number;
 }
 
@@ -128,6 +137,7 @@ void StencilPdf::StartPage(double widthPt, double heightPt) {
     m_pageHeight = heightPt;
     m_content.clear();
     m_pageUses.clear();
+    m_usedOnPage.clear();
 }
 
 std::size_t StencilPdf::Stencil(const std::uint8_t* rows, long width, long height,
@@ -146,18 +156,26 @@ std::size_t StencilPdf::Stencil(const std::uint8_t* rows, long width, long heigh
                     " /ImageMask true /BitsPerComponent 1 /Decode [1 0] /Interpolate false",
                 packed.data(), packed.size());
     m_stencils.push_back(object);
-    m_usedOnPage.push_back(0);
     return m_stencils.size() - 1;
 }
 
 void StencilPdf::Paint(std::size_t stencil, double x, double y, double width, double height) {
-    const std::size_t page = m_pages.size() + 1;
-    if (m_usedOnPage[stencil] != page) {
-        m_usedOnPage[stencil] = page;
+    if (m_usedOnPage.insert(stencil).second) {
         m_pageUses.push_back(stencil);
     }
-    m_content += "q " + Number(width) + " 0 0 " + Number(height) + " " + Number(x) + " " +
-                 Number(m_pageHeight - y - height) + " cm /S" + std::to_string(stencil) + " Do Q\n";
+    // Appended in place: a page of labels paints thousands.
+    m_content += "q ";
+    AppendNumber(m_content, width);
+    m_content += " 0 0 ";
+    AppendNumber(m_content, height);
+    m_content += ' ';
+    AppendNumber(m_content, x);
+    m_content += ' ';
+    AppendNumber(m_content, m_pageHeight - y - height);
+    m_content += " cm /S";
+    char number[24];
+    m_content.append(number, std::to_chars(number, number + sizeof number, stencil).ptr);
+    m_content += " Do Q\n";
 }
 
 void StencilPdf::EndPage() {
@@ -178,6 +196,7 @@ void StencilPdf::EndPage() {
     m_pages.push_back(page);
     m_content.clear();
     m_pageUses.clear();
+    m_usedOnPage.clear();
 }
 
 void StencilPdf::Finish() {
@@ -194,9 +213,15 @@ void StencilPdf::Finish() {
     std::string table =
         "xref\n0 " + std::to_string(m_offsets.size() + 1) + "\n0000000000 65535 f \n";
     char entry[32];
+    // Written in parts: a long run's table would otherwise take memory for every object.
+    constexpr std::size_t kTablePart = 64 * 1024;
     for (const std::size_t offset : m_offsets) {
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
         table += entry;
+        if (table.size() >= kTablePart) {
+            Write(table);
+            table.clear();
+        }
     }
     Write(table);
     Write("trailer\n<< /Size " + std::to_string(m_offsets.size() + 1) + " /Root 1 0 R /Info " +

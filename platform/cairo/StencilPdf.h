@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class OutputFile;
@@ -59,7 +60,9 @@ private:
     std::size_t m_info = 0;
     double m_pageHeight = 0;
     double m_pageWidth = 0;
-    std::string m_content;                 // the page's content
-    std::vector<std::size_t> m_pageUses;   // the stencils the page paints, in order of use
-    std::vector<std::size_t> m_usedOnPage; // per stencil: the page it was last used on + 1
+    std::string m_content;               // the page's content
+    std::vector<std::size_t> m_pageUses; // the stencils the page paints, in order of use
+    // The same as a set, for finding them: kept for the page alone, so that a run's memory
+    // does not grow with its stencils.
+    std::unordered_set<std::size_t> m_usedOnPage;
 };

@@ -14,6 +14,7 @@
 #include "output/images/EncodeError.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/CairoText.h"
+#include "platform/cairo/ShapedText.h"
 
 namespace {
 
@@ -278,3 +279,35 @@ TEST(CairoTextRasterizer, LinesOfTextAreShaped) {
 }
 
 } // namespace
+
+// A line laid out at whole pixels is shared only with the same text in the same family at
+// the same size: each the line that laying it out afresh makes.
+TEST(PixelLine, SharedOnlyForTheSameTextFamilyAndSize) {
+    const std::vector<TextRun> runs = {
+        {"Item 42", 0, 0, 20.0, "", true},
+        {"Item 42", 0, 0, 20.5, "", true},
+        {"Item 42", 0, 0, 20.0, "Noto Sans CJK JP", true},
+        {"Item 43", 0, 0, 20.0, "", true},
+        {"Item 4", 0, 0, 20.0, "", true},
+    };
+    std::vector<std::shared_ptr<const ShapedLine>> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(runs[i].text + " at " + std::to_string(runs[i].size) + " in " +
+                         runs[i].font);
+            const std::shared_ptr<const ShapedLine> line = PixelLine(runs[i]);
+            const ShapedLine fresh(runs[i], true);
+            EXPECT_EQ(line->Advance(), fresh.Advance());
+            EXPECT_EQ(line->InkLeft(), fresh.InkLeft());
+            EXPECT_EQ(line->InkRight(), fresh.InkRight());
+            EXPECT_EQ(line->InkTop(), fresh.InkTop());
+            if (pass == 0) {
+                first.push_back(line);
+            } else {
+                EXPECT_EQ(line, first[i]) << "laid out again";
+            }
+        }
+    }
+    EXPECT_NE(first[0]->Advance(), first[1]->Advance()) << "the sizes show no difference";
+    EXPECT_NE(first[0]->Advance(), first[2]->Advance()) << "the families show no difference";
+}

@@ -140,6 +140,26 @@ TEST(BarcodeImage, DrawnFromNothing) {
     EXPECT_EQ(PixelString(image.Row(0), 32), "0111111100" + padding);
 }
 
+// Darken of one row darkens exactly its pixels wherever it starts and ends in a byte: every
+// run across the first 27 pixels of a row of 27 that a few dark pixels cross, and the
+// padding stays light.
+TEST(BarcodeImage, DarkenFromAndToAnyPixelOfAByte) {
+    for (int from = 0; from < 27; ++from) {
+        for (int count = 0; from + count <= 27; ++count) {
+            SCOPED_TRACE(std::to_string(from) + " + " + std::to_string(count));
+            BarcodeImage image(27, 1);
+            image.Darken(11, 0, 2, 1);
+            image.Darken(from, 0, count, 1);
+            std::string expected;
+            for (int x = 0; x < 32; ++x) {
+                const bool dark = x < 27 && ((x >= from && x < from + count) || x == 11 || x == 12);
+                expected += dark ? '0' : (x < 27 ? '1' : '0');
+            }
+            ASSERT_EQ(PixelString(image.Row(0), 32), expected);
+        }
+    }
+}
+
 // DarkenColumns darkens its columns in each of its rows, past the edges left out, over
 // pixels already dark and across byte boundaries, and only there.
 TEST(BarcodeImage, DarkenColumnsDarkensTheSameColumnsInEachRow) {
