@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Geometry.h"
-#include "QuotedText.h"
+#include "TextQuoting.h"
 
 namespace {
 

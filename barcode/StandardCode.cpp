@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Code39Table.h"
-#include "QuotedText.h"
+#include "TextQuoting.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-// --rows SPEC: the records of a list to make, as printers take pages: "5", "11-40",
+// --rows RANGES: the records of a list to make, as printers take pages: "5", "11-40",
 // "1-3,9". Records count from 1, after the header that --skip-header skips.
 class RowSelection {
 public:
     struct Parsed;
-    // The selection, or why SPEC is refused: empty, a 0, a range that ends before it
+    // The selection, or why the ranges are refused: empty, a 0, a range that ends before it
     // starts, anything but numbers, '-' and ','.
     static Parsed Parse(std::string_view text);
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "LabelError.h"
-#include "barcode/QuotedText.h"
 #include "barcode/TextFields.h"
+#include "barcode/TextQuoting.h"
 
 namespace {
 

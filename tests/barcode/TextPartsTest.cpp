@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "barcode/QuotedText.h"
 #include "barcode/TextFields.h"
+#include "barcode/TextQuoting.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QuotedText.h"
+#include "TextQuoting.h"
 
 #include <cstdio>
 #include <optional>
